@@ -1,0 +1,32 @@
+# Shared by run.sh and test.sh: installs what the build needs, then builds a Release build.
+# Sourced, not run.
+
+RUNEPRINT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+RUNEPRINT_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins
+    libgl-dev fonts-liberation fontconfig
+)
+
+# Installs the Debian packages that are missing; does nothing when all are there.
+runeprint_install_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+runeprint_build_release() {
+    cd "$RUNEPRINT_ROOT"
+    cmake --preset release -G Ninja >/dev/null
+    cmake --build --preset release --parallel "$(nproc)"
+}

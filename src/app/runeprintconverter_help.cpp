@@ -1,0 +1,4 @@
+#include "runeprintconverter.h"
+
+void RuneprintConverter::help() {}
+void RuneprintConverter::about() {}
