@@ -1,7 +1,6 @@
 #include "applicationidentity.h"
 
 #include <QCoreApplication>
-#include <QString>
 
 namespace ApplicationIdentity {
 
@@ -10,6 +9,18 @@ void apply()
     QCoreApplication::setApplicationName(QStringLiteral("RUNEPRINT Converter"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brimble"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.11"));
+}
+
+QString styleName(const QStringList &availableStyles)
+{
+    const QString preferred = QStringLiteral("Cleanlooks");
+    return availableStyles.contains(preferred, Qt::CaseInsensitive) ? preferred
+                                                                    : QStringLiteral("Fusion");
+}
+
+QString installedReadme()
+{
+    return QString::fromUtf8(RUNEPRINT_INSTALLED_README);
 }
 
 } // namespace ApplicationIdentity

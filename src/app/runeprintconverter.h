@@ -52,6 +52,12 @@ private slots:
 
 private:
     void setupUi();
+    void setupViews();
+    void setupControls();
+    void setupMenus();
+    void createActions();
+    void fillControls();
+    void setupTexts();
     void initSettings();
     void writeSettings();
     void readWindowSettings();
