@@ -1,11 +1,131 @@
 #include "runeprintconverter.h"
 
+#include "outputfiles.h"
+#include "printplacement.h"
+#include "savenames.h"
+#include "viewsourcedialogue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPoint>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QStyle>
 
-void RuneprintConverter::save() {}
-void RuneprintConverter::saveHTML() {}
-void RuneprintConverter::print() {}
-void RuneprintConverter::printDocument(QPrinter *printer) { Q_UNUSED(printer) }
-void RuneprintConverter::ctxMenu(const QPoint &position) { Q_UNUSED(position) }
-void RuneprintConverter::viewSource() {}
+// The file dialog asks before it replaces the file the user named; a name that the save
+// commands completed with a suffix gets the same question here.
+static bool mayReplace(QWidget *parent, const QString &caption, const QString &typedName,
+                       const QString &fileName)
+{
+    if (fileName == typedName || !QFileInfo::exists(fileName))
+        return true;
+    const QString question =
+        RuneprintConverter::tr("%1 already exists.\nDo you want to replace it?")
+            .arg(QFileInfo(fileName).fileName());
+    return QMessageBox::warning(parent, caption, question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+static void reportSave(QWidget *parent, bool saved, const QString &fileName)
+{
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    if (saved)
+        QMessageBox::information(parent, RuneprintConverter::tr("File Saved"),
+                                 RuneprintConverter::tr("Successfully saved as %1").arg(shownName));
+    else
+        QMessageBox::information(parent, RuneprintConverter::tr("Unable to save file"),
+                                 RuneprintConverter::tr("Unable to save file: %1").arg(shownName));
+}
+
+void RuneprintConverter::save()
+{
+    const QString caption = tr("Save Runeprint");
+    QString selectedFilter = tr("PNG (*.png)");
+    const QString typedName = QFileDialog::getSaveFileName(
+        this, caption, documentsFolder, tr("BMP (*.bmp);;JPG (*.jpg *.jpeg);;PNG (*.png);;All (*)"),
+        &selectedFilter);
+    if (typedName.isEmpty())
+        return;
+    const QString fileName = SaveNames::completePictureName(typedName, selectedFilter);
+    if (!mayReplace(this, caption, typedName, fileName))
+        return;
+    const bool saved = resultImage && OutputFiles::writePicture(*resultImage, fileName);
+    reportSave(this, saved, fileName);
+}
+
+void RuneprintConverter::saveHTML()
+{
+    if (!resultHtml) {
+        QMessageBox::information(this, tr("Save HTML Error"),
+                                 tr("No runeprint in memory yet! Convert something first."));
+        return;
+    }
+    const QString caption = tr("Save Runeprint in HTML");
+    const QString typedName =
+        QFileDialog::getSaveFileName(this, caption, documentsFolder, tr("HTML (*.html)"));
+    if (typedName.isEmpty())
+        return;
+    const QString fileName = SaveNames::completeHtmlName(typedName);
+    if (!mayReplace(this, caption, typedName, fileName))
+        return;
+    const OutputFiles::TextResult result = OutputFiles::writeText(*resultHtml, fileName);
+    if (result.outcome == OutputFiles::TextResult::NotOpened) {
+        QMessageBox::information(this, tr("Unable to open file"), result.reason);
+        return;
+    }
+    reportSave(this, result.outcome == OutputFiles::TextResult::Written, fileName);
+}
+
+void RuneprintConverter::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this, Qt::WindowFlags());
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            &RuneprintConverter::printDocument);
+    preview.exec();
+}
+
+void RuneprintConverter::printDocument(QPrinter *printer)
+{
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;
+    const QRect page = painter.viewport();
+    // While the result view shows a message instead of a picture, the page stays empty.
+    const QPixmap picture = resultView ? resultView->pixmap() : QPixmap();
+    if (picture.isNull())
+        return;
+    const bool scaleDown =
+        PrintPlacement::exceedsPage(picture.size(), page.size()) &&
+        QMessageBox::question(this, tr("Print Size Problem"),
+                              tr("The runeprint is larger than the resolution of your "
+                                 "printer.\nWould you like to scale it down to fit?"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const PrintPlacement placement = PrintPlacement::place(page, picture.size(), scaleDown);
+    painter.setViewport(placement.viewport);
+    painter.setWindow(picture.rect());
+    painter.drawPixmap(placement.origin, picture);
+}
+
+void RuneprintConverter::ctxMenu(const QPoint &position)
+{
+    QMenu menu;
+    menu.addAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                   tr("&View Source"), this, &RuneprintConverter::viewSource);
+    menu.exec(resultView->mapToGlobal(position));
+}
+
+void RuneprintConverter::viewSource()
+{
+    ViewSourceDialogue dialogue(this);
+    dialogue.setSource(resultHtml ? *resultHtml : tr("No conversion made yet."));
+    dialogue.exec();
+}

@@ -1,0 +1,34 @@
+#include "savenames.h"
+
+#include <QStringList>
+
+namespace SaveNames {
+
+static bool endsWithAny(const QString &name, const QStringList &suffixes)
+{
+    const QString lowered = name.toLower();
+    for (const QString &suffix : suffixes) {
+        if (lowered.endsWith(suffix))
+            return true;
+    }
+    return false;
+}
+
+QString completePictureName(const QString &name, const QString &selectedFilter)
+{
+    static const QStringList known = {QStringLiteral(".bmp"), QStringLiteral(".jpg"),
+                                      QStringLiteral(".jpeg"), QStringLiteral(".png")};
+    if (endsWithAny(name, known))
+        return name;
+    return name + QLatin1Char('.') + selectedFilter.left(3).toLower();
+}
+
+QString completeHtmlName(const QString &name)
+{
+    static const QStringList known = {QStringLiteral(".html"), QStringLiteral(".htm")};
+    if (endsWithAny(name, known))
+        return name;
+    return name + QStringLiteral(".html");
+}
+
+} // namespace SaveNames
