@@ -64,6 +64,9 @@ private:
     void loadImage(QString fileName);
     void updateDisplay();
     void makeGrayscale(QImage &picture);
+    void rebuildWorkingImage();
+    void showPreview();
+    bool showResultPicture();
 
     // Owned pictures and texts; empty pointers stand for "absent", which the display and the
     // output commands tell apart from a null picture or an empty text.
