@@ -1,0 +1,661 @@
+#include "applicationidentity.h"
+#include "dialogdriver.h"
+#include "runeprintconverter.h"
+#include "testenvironment.h"
+#include "windowprobe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+#include <iterator>
+
+namespace {
+
+template <typename T> T *child(const RuneprintConverter &window, const char *name)
+{
+    auto *widget = window.findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+// The menu entry with this text, searched in every menu of the window.
+QAction *action(const RuneprintConverter &window, const QString &text)
+{
+    const QList<QMenu *> menus = window.findChildren<QMenu *>();
+    for (const QMenu *menu : menus) {
+        const QList<QAction *> actions = menu->actions();
+        for (QAction *candidate : actions) {
+            if (candidate->text() == text)
+                return candidate;
+        }
+    }
+    qFatal("no menu entry %s", qPrintable(text));
+    return nullptr;
+}
+
+// One line per menu entry: text, shortcut, whether it is checkable and whether it has an icon.
+QString describe(const QAction *entry)
+{
+    if (entry->isSeparator())
+        return QStringLiteral("-");
+    QString line = entry->text();
+    if (!entry->shortcut().isEmpty())
+        line += QStringLiteral(" [%1]").arg(entry->shortcut().toString(QKeySequence::PortableText));
+    if (entry->isCheckable())
+        line += entry->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked");
+    if (!entry->icon().isNull())
+        line += QStringLiteral(" +icon");
+    return line;
+}
+
+QMap<QString, QVariant> storeContents()
+{
+    QSettings store;
+    QMap<QString, QVariant> contents;
+    const QStringList keys = store.allKeys();
+    for (const QString &key : keys)
+        contents.insert(key, store.value(key));
+    return contents;
+}
+
+QMap<QString, QVariant> defaultSettings()
+{
+    return {{QStringLiteral("characters"), QStringLiteral("01")},
+            {QStringLiteral("random"), true},
+            {QStringLiteral("fontsize"), 6},
+            {QStringLiteral("width"), 130},
+            {QStringLiteral("background"), QColor(0, 0, 0)},
+            {QStringLiteral("invert"), false},
+            {QStringLiteral("grayscale"), false},
+            {QStringLiteral("ascii"), false}};
+}
+
+// Same keys, and for each key the same type and value.
+void compareSettings(const QMap<QString, QVariant> &actual, const QMap<QString, QVariant> &expected)
+{
+    QCOMPARE(actual.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QVariant value = actual.value(it.key());
+        QVERIFY2(value.metaType() == it.value().metaType(), qPrintable(it.key()));
+        QVERIFY2(value == it.value(), qPrintable(it.key()));
+    }
+}
+
+} // namespace
+
+class ShellTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void styleChoice_data();
+    void styleChoice();
+    void windowGeometryComesFromStoreAndIsNeverWritten_data();
+    void windowGeometryComesFromStoreAndIsNeverWritten();
+    void titleGivesNameVersionAndPictureSize_data();
+    void titleGivesNameVersionAndPictureSize();
+    void controlsShowDefaultSettings();
+    void formShowsDefaultPicture();
+    void comboBoxItems_data();
+    void comboBoxItems();
+    void customEntryComesLastAndBlueIsFoundFirst();
+    void gridCells_data();
+    void gridCells();
+    void enlargingWindowGrowsOnlyResultSide();
+    void menus_data();
+    void menus();
+    void shortcutsTriggerTheirEntries_data();
+    void shortcutsTriggerTheirEntries();
+    void exitClosesWindowAndEndsEventLoopWithZero();
+    void helpMenuBoxesLeaveWindowAlone_data();
+    void helpMenuBoxesLeaveWindowAlone();
+    void aboutPageShowsVersionAndReadme_data();
+    void aboutPageShowsVersionAndReadme();
+    void helpPageHasHeadingAndFiveQuestions();
+    void convertStoresControlValues_data();
+    void convertStoresControlValues();
+};
+
+void ShellTest::initTestCase()
+{
+    TestEnvironment::prepare();
+}
+
+void ShellTest::init()
+{
+    QSettings().clear();
+}
+
+void ShellTest::cleanup()
+{
+    QSettings().clear();
+    ApplicationIdentity::apply();
+}
+
+void ShellTest::styleChoice_data()
+{
+    QTest::addColumn<QStringList>("available");
+    QTest::addColumn<QString>("chosen");
+
+    QTest::newRow("Qt 6 styles") << QStringList{"Windows", "Fusion"} << "Fusion";
+    QTest::newRow("Cleanlooks offered")
+        << QStringList{"Windows", "Cleanlooks", "Fusion"} << "Cleanlooks";
+    QTest::newRow("name in other case") << QStringList{"cleanlooks"} << "Cleanlooks";
+    QTest::newRow("nothing offered") << QStringList{} << "Fusion";
+}
+
+void ShellTest::styleChoice()
+{
+    QFETCH(QStringList, available);
+    QFETCH(QString, chosen);
+    QCOMPARE(ApplicationIdentity::styleName(available), chosen);
+}
+
+void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten_data()
+{
+    QTest::addColumn<QVariant>("storedPos");
+    QTest::addColumn<QVariant>("storedSize");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("first start") << QVariant() << QVariant() << QPoint(200, 200) << QSize(695, 388);
+    QTest::newRow("stored") << QVariant(QPoint(10, 20)) << QVariant(QSize(800, 600))
+                            << QPoint(10, 20) << QSize(800, 600);
+    QTest::newRow("only size stored")
+        << QVariant() << QVariant(QSize(720, 450)) << QPoint(200, 200) << QSize(720, 450);
+}
+
+void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten()
+{
+    QFETCH(QVariant, storedPos);
+    QFETCH(QVariant, storedSize);
+    QFETCH(QPoint, position);
+    QFETCH(QSize, size);
+
+    {
+        QSettings store;
+        if (storedPos.isValid())
+            store.setValue(QStringLiteral("pos"), storedPos);
+        if (storedSize.isValid())
+            store.setValue(QStringLiteral("size"), storedSize);
+    }
+    const QMap<QString, QVariant> storedBefore = storeContents();
+    const QString storeFile = QSettings().fileName();
+    const bool fileExisted = QFile::exists(storeFile);
+
+    {
+        RuneprintConverter window;
+        QVERIFY(!window.isVisible());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // move() places the frame's corner; the stored size is the size inside the frame.
+        QCOMPARE(window.frameGeometry().topLeft(), position);
+        QCOMPARE(window.size(), size);
+
+        window.move(300, 310);
+        window.resize(900, 700);
+        QTRY_COMPARE(window.size(), QSize(900, 700));
+        window.close();
+    }
+
+    QCOMPARE(storeContents(), storedBefore);
+    QCOMPARE(QFile::exists(storeFile), fileExisted);
+}
+
+void ShellTest::titleGivesNameVersionAndPictureSize_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("1.11") << "1.11"
+                          << "RUNEPRINT Converter v1.11 - 500x355 pixels";
+    QTest::newRow("other version") << "2.0b"
+                                   << "RUNEPRINT Converter v2.0b - 500x355 pixels";
+}
+
+void ShellTest::titleGivesNameVersionAndPictureSize()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, title);
+    QCoreApplication::setApplicationVersion(version);
+    RuneprintConverter window;
+    QCOMPARE(window.windowTitle(), title);
+}
+
+void ShellTest::controlsShowDefaultSettings()
+{
+    RuneprintConverter window;
+    QCOMPARE(child<QLineEdit>(window, "charactersLine")->text(), QStringLiteral("01"));
+    QVERIFY(child<QRadioButton>(window, "randomButton")->isChecked());
+    QVERIFY(!child<QRadioButton>(window, "sequenceButton")->isChecked());
+    QCOMPARE(child<QComboBox>(window, "fontsizeComboBox")->currentText(),
+             QStringLiteral("Smallest"));
+    QCOMPARE(child<QSpinBox>(window, "imagewidthSpinBox")->value(), 130);
+    QCOMPARE(child<QComboBox>(window, "bgcolourComboBox")->currentText(), QStringLiteral("Black"));
+    for (const char *effect : {"&Invert", "&Grayscale", "&ASCII output"}) {
+        const QAction *entry = action(window, QString::fromLatin1(effect));
+        QVERIFY2(entry->isCheckable() && !entry->isChecked(), effect);
+    }
+
+    const WindowProbe probe(window);
+    compareSettings(probe.conversionSettings(), defaultSettings());
+#ifndef Q_OS_WIN
+    QCOMPARE(probe.documentsFolder(),
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+#endif
+}
+
+void ShellTest::formShowsDefaultPicture()
+{
+    RuneprintConverter window;
+    QCOMPARE(child<QLabel>(window, "originalView")->pixmap().size(), QSize(175, 124));
+    QCOMPARE(child<QLabel>(window, "resultView")->pixmap().size(), QSize(500, 355));
+    const auto *displayArea = child<QStackedWidget>(window, "displayArea");
+    QCOMPARE(displayArea->currentWidget()->objectName(), QStringLiteral("scrollArea"));
+    QCOMPARE(displayArea->widget(1)->objectName(), QStringLiteral("textArea"));
+    const auto *textArea = child<QTextEdit>(window, "textArea");
+    QVERIFY(textArea->isReadOnly());
+    QCOMPARE(textArea->toPlainText(),
+             QStringLiteral("Convert an image to display the runeprint here."));
+}
+
+void ShellTest::comboBoxItems_data()
+{
+    QTest::addColumn<QString>("comboBox");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QVariantList>("data");
+
+    QTest::newRow("font size") << "fontsizeComboBox"
+                               << QStringList{"Smallest", "Smaller", "Medium",
+                                              "Bigger",   "Biggest", "Enormous"}
+                               << QVariantList{6, 8, 12, 16, 20, 32};
+    QTest::newRow("background") << "bgcolourComboBox" << QStringList{"Black", "White", "Red",
+                                                                     "Green", "Blue",  "Custom..."}
+                                << QVariantList{QColor(0, 0, 0),   QColor(255, 255, 255),
+                                                QColor(255, 0, 0), QColor(0, 255, 0),
+                                                QColor(0, 0, 255), QColor(0, 0, 255)};
+}
+
+void ShellTest::comboBoxItems()
+{
+    QFETCH(QString, comboBox);
+    QFETCH(QStringList, texts);
+    QFETCH(QVariantList, data);
+
+    RuneprintConverter window;
+    const auto *box = child<QComboBox>(window, qPrintable(comboBox));
+    QCOMPARE(box->count(), texts.size());
+    for (int i = 0; i < box->count(); ++i) {
+        QCOMPARE(box->itemText(i), texts.at(i));
+        const QVariant itemData = box->itemData(i, Qt::UserRole);
+        QCOMPARE(itemData.metaType(), data.at(i).metaType());
+        QCOMPARE(itemData, data.at(i));
+    }
+}
+
+void ShellTest::customEntryComesLastAndBlueIsFoundFirst()
+{
+    RuneprintConverter window;
+    const auto *box = child<QComboBox>(window, "bgcolourComboBox");
+    QCOMPARE(box->findText(QStringLiteral("Custom...")), 5);
+    QCOMPARE(box->findData(QColor(0, 0, 255)), 4);
+}
+
+void ShellTest::gridCells_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QRect>("cell"); // column, row, column span, row span
+
+    QTest::newRow("preview") << "originalView" << QRect(0, 0, 2, 1);
+    QTest::newRow("result side") << "displayArea" << QRect(2, 0, 1, 8);
+    QTest::newRow("characters label") << "charactersLabel" << QRect(0, 1, 1, 1);
+    QTest::newRow("characters") << "charactersLine" << QRect(1, 1, 1, 1);
+    QTest::newRow("random") << "randomButton" << QRect(0, 2, 1, 1);
+    QTest::newRow("sequence") << "sequenceButton" << QRect(1, 2, 1, 1);
+    QTest::newRow("font size label") << "fontsizeLabel" << QRect(0, 3, 1, 1);
+    QTest::newRow("font size") << "fontsizeComboBox" << QRect(1, 3, 1, 1);
+    QTest::newRow("width label") << "imagewidthLabel" << QRect(0, 4, 1, 1);
+    QTest::newRow("width") << "imagewidthSpinBox" << QRect(1, 4, 1, 1);
+    QTest::newRow("background label") << "bgcolourLabel" << QRect(0, 5, 1, 1);
+    QTest::newRow("background") << "bgcolourComboBox" << QRect(1, 5, 1, 1);
+    QTest::newRow("convert") << "convertButton" << QRect(0, 7, 2, 1);
+}
+
+void ShellTest::gridCells()
+{
+    QFETCH(QString, widget);
+    QFETCH(QRect, cell);
+
+    RuneprintConverter window;
+    const auto *grid = child<QGridLayout>(window, "gridLayout");
+    const int index = grid->indexOf(child<QWidget>(window, qPrintable(widget)));
+    QVERIFY(index >= 0);
+    int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(QRect(column, row, columnSpan, rowSpan), cell);
+    const Qt::Alignment expected =
+        widget == QLatin1String("convertButton") ? Qt::Alignment(Qt::AlignBottom) : Qt::Alignment();
+    QCOMPARE(grid->itemAt(index)->alignment(), expected);
+}
+
+void ShellTest::enlargingWindowGrowsOnlyResultSide()
+{
+    RuneprintConverter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const char *const controls[] = {"originalView",     "charactersLabel", "charactersLine",
+                                    "randomButton",     "sequenceButton",  "fontsizeLabel",
+                                    "fontsizeComboBox", "imagewidthLabel", "imagewidthSpinBox",
+                                    "bgcolourLabel",    "bgcolourComboBox"};
+    QList<QRect> before;
+    for (const char *name : controls)
+        before.append(child<QWidget>(window, name)->geometry());
+    const auto *central = child<QWidget>(window, "centralWidget");
+    const auto *displayArea = child<QWidget>(window, "displayArea");
+    const auto *convert = child<QWidget>(window, "convertButton");
+    const QSize resultBefore = displayArea->size();
+    const QSize buttonBefore = convert->size();
+
+    window.resize(window.width() + 300, window.height() + 200);
+    QTRY_COMPARE(displayArea->size(), resultBefore + QSize(300, 200));
+
+    for (int i = 0; i < int(std::size(controls)); ++i)
+        QCOMPARE(child<QWidget>(window, controls[i])->geometry(), before.at(i));
+    QCOMPARE(convert->size(), buttonBefore);
+    QCOMPARE(convert->height(), 60);
+    // The button stays at the bottom of the left column: the empty space grows above it.
+    QCOMPARE(convert->geometry().bottom(), central->height() - 1 - 3);
+}
+
+void ShellTest::menus_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("File") << "menuRuneprint_Converter" << 0 << "&File"
+                          << QStringList{"&Open... [Ctrl+O] +icon", "&Save... [Ctrl+S] +icon",
+                                         "Sa&ve HTML...",           "-",
+                                         "&Print... [Ctrl+P]",      "-",
+                                         "E&xit [Ctrl+Q]"};
+    QTest::newRow("Effects") << "menuEffects" << 1 << "&Effects"
+                             << QStringList{"&Invert [Ctrl+I] unchecked",
+                                            "&Grayscale [Ctrl+G] unchecked", "-",
+                                            "&ASCII output unchecked"};
+    QTest::newRow("Help") << "menuHelp" << 2 << "&Help"
+                          << QStringList{"&Help +icon", "&About", "-", "About &Qt"};
+}
+
+void ShellTest::menus()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, position);
+    QFETCH(QString, title);
+    QFETCH(QStringList, entries);
+
+    RuneprintConverter window;
+    const auto *shown = child<QMenu>(window, qPrintable(menu));
+    QCOMPARE(shown->title(), title);
+    const auto *bar = child<QMenuBar>(window, "menuBar");
+    QCOMPARE(bar->actions().size(), 3);
+    QCOMPARE(bar->actions().indexOf(shown->menuAction()), position);
+
+    QStringList described;
+    const QList<QAction *> actions = shown->actions();
+    for (const QAction *entry : actions)
+        described.append(describe(entry));
+    QCOMPARE(described, entries);
+}
+
+void ShellTest::shortcutsTriggerTheirEntries_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "&Open...";
+    QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "&Save...";
+    QTest::newRow("Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << "&Print...";
+    QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "E&xit";
+    QTest::newRow("Ctrl+I") << QKeySequence(Qt::CTRL | Qt::Key_I) << "&Invert";
+    QTest::newRow("Ctrl+G") << QKeySequence(Qt::CTRL | Qt::Key_G) << "&Grayscale";
+}
+
+void ShellTest::shortcutsTriggerTheirEntries()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, entry);
+
+    RuneprintConverter window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    DialogDriver driver; // closes whatever dialog the command opens
+    QAction *target = action(window, entry);
+    QSignalSpy triggered(target, &QAction::triggered);
+
+    QTest::keySequence(&window, keys);
+    QCOMPARE(triggered.size(), 1);
+    if (target->isCheckable())
+        QVERIFY(target->isChecked());
+}
+
+void ShellTest::exitClosesWindowAndEndsEventLoopWithZero()
+{
+    RuneprintConverter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAction *exit = action(window, QStringLiteral("E&xit"));
+    QTimer::singleShot(0, exit, &QAction::trigger);
+    // Ends a broken test instead of waiting forever for the loop to quit.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window.isVisible());
+    QVERIFY(QSettings().allKeys().isEmpty());
+}
+
+void ShellTest::helpMenuBoxesLeaveWindowAlone_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("overWindow");
+
+    QTest::newRow("Help") << "&Help"
+                          << "Help" << true;
+    QTest::newRow("About") << "&About"
+                           << "About RUNEPRINT Converter" << true;
+    // Qt's own box takes the active window as parent, if there is one.
+    QTest::newRow("About Qt") << "About &Qt"
+                              << "About Qt" << false;
+}
+
+void ShellTest::helpMenuBoxesLeaveWindowAlone()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+    QFETCH(bool, overWindow);
+
+    RuneprintConverter window;
+    const QString titleBefore = window.windowTitle();
+    const QMap<QString, QVariant> settingsBefore = WindowProbe(window).conversionSettings();
+    DialogDriver driver;
+    QWidget *parent = nullptr;
+    bool modal = false;
+    driver.expect([&](QWidget *dialog) {
+        parent = dialog->parentWidget();
+        modal = dialog->isModal();
+        DialogDriver::press(QMessageBox::Ok)(dialog);
+    });
+
+    action(window, entry)->trigger();
+
+    QCOMPARE(driver.log().size(), 1);
+    QCOMPARE(driver.log().first().className, QStringLiteral("QMessageBox"));
+    QCOMPARE(driver.log().first().title, title);
+    QVERIFY(modal);
+    if (overWindow)
+        QCOMPARE(parent, &window);
+    QCOMPARE(window.windowTitle(), titleBefore);
+    compareSettings(WindowProbe(window).conversionSettings(), settingsBefore);
+}
+
+void ShellTest::aboutPageShowsVersionAndReadme_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("1.11") << "1.11";
+    QTest::newRow("other version") << "3.2-beta";
+}
+
+void ShellTest::aboutPageShowsVersionAndReadme()
+{
+    QFETCH(QString, version);
+    QCoreApplication::setApplicationVersion(version);
+    RuneprintConverter window;
+    DialogDriver driver;
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+
+    action(window, QStringLiteral("&About"))->trigger();
+
+    QCOMPARE(driver.log().size(), 1);
+    const QString page = driver.log().first().text;
+    const QString opening =
+        QStringLiteral("The <b>RUNEPRINT Converter</b> is currently under development<br />and "
+                       "will likely do nothing when you hit the Convert button, <br />but bear "
+                       "with me.</p><p>Version: %1<br />")
+            .arg(version);
+    QVERIFY2(page.startsWith(opening), qPrintable(page));
+    QVERIFY2(page.endsWith(QStringLiteral("</p>")), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("Brimble")));
+
+    const QString readme = ApplicationIdentity::installedReadme();
+    QVERIFY2(QDir::isAbsolutePath(readme), qPrintable(readme));
+    QVERIFY(readme.endsWith(QStringLiteral("/README.md")));
+    const QString link =
+        QStringLiteral("<a href=\"%1\">").arg(QUrl::fromLocalFile(readme).toString());
+    QVERIFY2(page.contains(link), qPrintable(page));
+}
+
+void ShellTest::helpPageHasHeadingAndFiveQuestions()
+{
+    RuneprintConverter window;
+    DialogDriver driver;
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+
+    action(window, QStringLiteral("&Help"))->trigger();
+
+    QCOMPARE(driver.log().size(), 1);
+    const QString page = driver.log().first().text;
+    QVERIFY(page.startsWith(QStringLiteral("<p><b>RUNEPRINT Converter FAQ</b></p>")));
+    const QStringList questions = {
+        QStringLiteral("1. How do I use the converter?"),
+        QStringLiteral("2. What image formats are supported?"),
+        QStringLiteral("3. How do I copy the HTML code for the runeprint?"),
+        QStringLiteral("4. How do I save the runeprint?"),
+        QStringLiteral("5. How do I see the ASCII version?")};
+    qsizetype from = 0;
+    for (const QString &question : questions) {
+        const qsizetype at = page.indexOf(QStringLiteral("<p><b>%1</b><br />").arg(question), from);
+        QVERIFY2(at > from, qPrintable(question));
+        from = at;
+    }
+    QVERIFY(!page.contains(QStringLiteral("%1")));
+}
+
+void ShellTest::convertStoresControlValues_data()
+{
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<int>("fontIndex");
+    QTest::addColumn<int>("backgroundIndex");
+    QTest::addColumn<QColor>("picked"); // invalid: no colour picked for "Custom..."
+    QTest::addColumn<bool>("effects");
+    QTest::addColumn<int>("fontsize");
+    QTest::addColumn<QColor>("background");
+
+    QTest::newRow("Medium on red, in sequence")
+        << "#@" << false << 2 << 2 << QColor() << false << 12 << QColor(255, 0, 0);
+    QTest::newRow("Enormous on white, effects on")
+        << "xyz" << true << 5 << 1 << QColor() << true << 32 << QColor(255, 255, 255);
+    QTest::newRow("Custom never picked")
+        << "01" << true << 0 << 5 << QColor() << false << 6 << QColor(0, 0, 255);
+    QTest::newRow("Custom picked")
+        << "01" << true << 1 << 5 << QColor(10, 20, 30) << false << 8 << QColor(10, 20, 30);
+    QTest::newRow("empty characters")
+        << "" << true << 0 << 0 << QColor() << false << 6 << QColor(0, 0, 0);
+}
+
+void ShellTest::convertStoresControlValues()
+{
+    QFETCH(QString, characters);
+    QFETCH(bool, random);
+    QFETCH(int, fontIndex);
+    QFETCH(int, backgroundIndex);
+    QFETCH(QColor, picked);
+    QFETCH(bool, effects);
+    QFETCH(int, fontsize);
+    QFETCH(QColor, background);
+
+    RuneprintConverter window;
+    const WindowProbe probe(window);
+    DialogDriver driver;
+    child<QLineEdit>(window, "charactersLine")->setText(characters);
+    child<QRadioButton>(window, random ? "randomButton" : "sequenceButton")->setChecked(true);
+    child<QComboBox>(window, "fontsizeComboBox")->setCurrentIndex(fontIndex);
+    child<QSpinBox>(window, "imagewidthSpinBox")->setValue(24);
+    auto *backgrounds = child<QComboBox>(window, "bgcolourComboBox");
+    backgrounds->setCurrentIndex(backgroundIndex);
+    if (picked.isValid()) {
+        driver.expect(DialogDriver::pickColour(picked));
+        emit backgrounds->activated(backgroundIndex);
+        QCOMPARE(driver.pendingHandlers(), 0);
+    }
+    for (const char *effect : {"&Invert", "&Grayscale", "&ASCII output"})
+        action(window, QString::fromLatin1(effect))->setChecked(effects);
+    // The controls reach the settings only when a conversion starts.
+    QCOMPARE(probe.conversionSettings().value(QStringLiteral("width")), QVariant(130));
+
+    child<QPushButton>(window, "convertButton")->click();
+
+    QVERIFY(driver.unexpected().isEmpty());
+    compareSettings(probe.conversionSettings(), {{QStringLiteral("characters"), characters},
+                                                 {QStringLiteral("random"), random},
+                                                 {QStringLiteral("fontsize"), fontsize},
+                                                 {QStringLiteral("width"), 24},
+                                                 {QStringLiteral("background"), background},
+                                                 {QStringLiteral("invert"), effects},
+                                                 {QStringLiteral("grayscale"), effects},
+                                                 {QStringLiteral("ascii"), effects}});
+}
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"
