@@ -1,5 +1,10 @@
 #pragma once
 
+#include "charactersupply.h"
+#include "conversionerror.h"
+#include "convertersettings.h"
+#include "picturerenderer.h"
+
 #include <QImage>
 #include <QMap>
 #include <QObject>
@@ -9,12 +14,20 @@
 class QWidget;
 
 // Turns a picture and a copy of the conversion settings into the three results of one
-// conversion: the runeprint picture, the HTML page and the ASCII-art text.
+// conversion: the runeprint picture, the HTML page and the ASCII-art text. Ask for them in
+// that order: the picture and the page draw their characters from one sequence, which the
+// page continues.
+//
+// Each conversion shows a window-modal progress dialog over the parent given; the picture and
+// the ASCII text stop at its "Abort" with what they have so far. A conversion that cannot run
+// says why in a box titled "Unable to convert image"; the page never shows a box but becomes
+// an error page. The results stay valid until the converter is destroyed.
 class HtmlConverter : public QObject
 {
     Q_OBJECT
 
 public:
+    // `source` is not owned and never changed; it may be null.
     HtmlConverter(QImage *source, const QMap<QString, QVariant> &settings,
                   QObject *parent = nullptr);
     ~HtmlConverter() override;
@@ -23,10 +36,18 @@ public:
     const QString &convertToHtml(QWidget *parent);
     const QString &convertToAscii(QWidget *parent);
 
+    // Swaps how the runeprint picture gets its memory and its pixels.
+    void setPictureRenderer(const PictureRenderer &renderer);
+
 private:
+    void reportError(ConversionError error) const;
+
     QString html;
     QString ascii;
     QImage image;
     QMap<QString, QVariant> settings;
     QImage *source;
+    ConverterSettings config;
+    CharacterSupply supply;
+    PictureRenderer renderer;
 };

@@ -1,0 +1,25 @@
+#include "drawtextrowpainter.h"
+
+#include "picturejob.h"
+
+void DrawTextRowPainter::begin(QImage &picture, const PictureJob &pictureJob)
+{
+    job = &pictureJob;
+    painter.begin(&picture);
+    painter.fillRect(picture.rect(), job->background);
+    painter.setFont(job->cell.font());
+}
+
+void DrawTextRowPainter::paintRow(int row, const QChar *characters, const QRgb *colours)
+{
+    for (int column = 0; column < job->columns; ++column) {
+        painter.setPen(QColor(colours[column]));
+        painter.drawText(job->cellRect(column, row), Qt::AlignCenter, QString(characters[column]));
+    }
+}
+
+void DrawTextRowPainter::end()
+{
+    painter.end();
+    job = nullptr;
+}

@@ -1,0 +1,70 @@
+#include "gridrules.h"
+
+#include <QtNumeric>
+
+#include <limits>
+
+namespace GridRules {
+
+// Truncates toward zero; keeps far-out values inside qint64 (and NaN at 0) so the conversion
+// stays defined. Such grids are refused later anyway.
+static qint64 truncateRows(double rows)
+{
+    constexpr double ceiling = double(std::numeric_limits<qint64>::max() / 2);
+    if (!(rows > 0))
+        return 0;
+    if (rows >= ceiling)
+        return qint64(ceiling);
+    return qint64(rows);
+}
+
+qint64 pictureRows(int sourceWidth, int sourceHeight, int columns, int cellWidth, int cellHeight)
+{
+    if (sourceWidth <= 0 || sourceHeight <= 0 || columns <= 0 || cellWidth <= 0 || cellHeight <= 0)
+        return 0;
+    const qint64 scaledHeight = qint64(sourceHeight) * columns / sourceWidth;
+    return truncateRows(double(scaledHeight) / (double(cellHeight) / double(cellWidth)));
+}
+
+qint64 pageRows(int sourceWidth, int sourceHeight, int columns)
+{
+    if (sourceWidth <= 0 || sourceHeight <= 0 || columns <= 0)
+        return 0;
+    const qint64 rows = truncateRows(0.43 * columns / sourceWidth * sourceHeight);
+    return rows == 0 ? 1 : rows;
+}
+
+// Saturates instead of overflowing: a result past the limit only has to stay past it.
+static qint64 cellsAndBorder(qint64 cells, int cellSize, int border)
+{
+    qint64 pixels = 0;
+    if (qMulOverflow(cells, qint64(cellSize), &pixels) ||
+        pixels > std::numeric_limits<qint64>::max() - border)
+        return std::numeric_limits<qint64>::max();
+    return pixels + border;
+}
+
+qint64 pictureWidth(qint64 columns, int cellWidth)
+{
+    return cellsAndBorder(columns, cellWidth, 3);
+}
+
+qint64 pictureHeight(qint64 rows, int cellHeight)
+{
+    return cellsAndBorder(rows, cellHeight, 2);
+}
+
+bool withinPictureLimit(qint64 width, qint64 height)
+{
+    return width <= PictureLimit && height <= PictureLimit;
+}
+
+QImage scaleGrid(const QImage &source, int columns, qint64 rows, Qt::TransformationMode mode)
+{
+    constexpr qint64 intMax = std::numeric_limits<int>::max();
+    if (columns <= 0 || rows <= 0 || rows > intMax || columns * rows > intMax)
+        return QImage();
+    return source.scaled(QSize(columns, int(rows)), Qt::IgnoreAspectRatio, mode);
+}
+
+} // namespace GridRules

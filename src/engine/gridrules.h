@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QtGlobal>
+
+// The grid maths: how many rows of cells a picture gets, how large the runeprint picture of a
+// grid is, and the one-pixel-per-cell grid picture. Row counts are 64-bit so that extreme
+// pictures and widths cannot overflow; a non-positive width always gives an empty grid.
+namespace GridRules {
+
+// Neither side of the runeprint picture may be larger; this size itself is allowed.
+constexpr qint64 PictureLimit = 32768;
+
+// Rows of the picture grid (also the ASCII text): ((h * columns) div w) / (cellHeight /
+// cellWidth), the first division in integers, the rest in double precision, truncated.
+qint64 pictureRows(int sourceWidth, int sourceHeight, int columns, int cellWidth, int cellHeight);
+
+// Rows of the page grid: 0.43 * columns / w * h in double precision, in that order, truncated;
+// at least one row whenever there are columns.
+qint64 pageRows(int sourceWidth, int sourceHeight, int columns);
+
+// Size of the runeprint picture: the cells plus a border of 2 pixels at the left, 1 at the
+// right, 1 at the top and 1 at the bottom.
+qint64 pictureWidth(qint64 columns, int cellWidth);
+qint64 pictureHeight(qint64 rows, int cellHeight);
+bool withinPictureLimit(qint64 width, qint64 height);
+
+// The picture scaled to one pixel per cell. Null for an empty grid, and for a grid too large to
+// hold: more rows or cells than an int counts (the progress maximum is columns * rows), or no
+// memory for the scaled picture.
+QImage scaleGrid(const QImage &source, int columns, qint64 rows, Qt::TransformationMode mode);
+
+} // namespace GridRules

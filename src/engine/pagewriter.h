@@ -1,0 +1,33 @@
+#pragma once
+
+#include "conversionprogress.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+class CharacterSupply;
+struct ConverterSettings;
+
+// The HTML page of a runeprint: the characters as text in a preformatted block, each run of
+// cells of one colour in a font element of that colour, on the background, in a centred
+// one-cell table. The part that other programs cut out lies between the markers
+// "<!-- IMAGE BEGINS HERE -->" and "<!-- IMAGE ENDS HERE -->".
+//
+// The page has a grid of its own: settings.width columns and 0.43 * width / w * h rows, scaled
+// smoothly. Every call gives a whole page; a missing picture or an empty grid gives an error
+// page. Lines end in a bare line feed.
+class PageWriter
+{
+public:
+    // The HTML font size for a "fontsize": 2 for 8, 4 for 12, 6 for 16, otherwise 1.
+    static int htmlFontSize(int fontsize);
+
+    // Everything up to and including "<pre>".
+    static QString head(const QColor &background, int fontsize);
+
+    // The whole page. Takes one character from the supply per cell, row by row; reports its
+    // grid through progress.start() but never stops early.
+    static QString write(const QImage *source, const ConverterSettings &settings,
+                         CharacterSupply &supply, const ConversionProgress &progress = {});
+};

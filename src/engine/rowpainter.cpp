@@ -1,0 +1,3 @@
+#include "rowpainter.h"
+
+RowPainter::~RowPainter() = default;
