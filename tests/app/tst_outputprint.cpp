@@ -1,0 +1,295 @@
+#include "dialogdriver.h"
+#include "runeprintconverter.h"
+#include "testenvironment.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Printing the picture on show: the preview, the question about oversized pictures, and what
+// lands on the page.
+class TestOutputPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void previewShowsOnePage();
+    void question_data();
+    void question();
+    void printedPage_data();
+    void printedPage();
+    void noPictureGivesEmptyPage();
+
+private:
+    QAction *action(const QString &text) const;
+    void showInResultView(const QImage &picture);
+    // Paints one page into a PDF file whose page area is `page` printer pixels.
+    QString printToPdf(QPrinter &printer);
+    // The printed page rendered at 1/12 of the printer's resolution, or a null picture
+    // when no PDF renderer is installed.
+    QImage renderPage(const QString &pdf, int *pages);
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<RuneprintConverter> window;
+};
+
+static constexpr int printerDpi = 1200;
+static constexpr int renderDpi = printerDpi / 12;
+
+// A 50 mm x 40 mm page without margins, at the resolution print() asks for.
+static void setUpSmallPage(QPrinter &printer, const QString &pdf)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(printerDpi);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QSizeF(50, 40), QPageSize::Millimeter));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// Left half red, right half blue: which part of a picture shows on the page is visible.
+static QImage halves(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 255));
+    }
+    return picture;
+}
+
+void TestOutputPrint::initTestCase()
+{
+    TestEnvironment::prepare();
+}
+
+void TestOutputPrint::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    window = std::make_unique<RuneprintConverter>();
+    window->show();
+}
+
+void TestOutputPrint::cleanup()
+{
+    window.reset();
+    folder.reset();
+}
+
+QAction *TestOutputPrint::action(const QString &text) const
+{
+    const QList<QAction *> actions = window->findChildren<QAction *>();
+    for (QAction *candidate : actions) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void TestOutputPrint::showInResultView(const QImage &picture)
+{
+    auto *resultView = window->findChild<QLabel *>(QStringLiteral("resultView"));
+    QVERIFY(resultView);
+    resultView->setPixmap(QPixmap::fromImage(picture));
+}
+
+QString TestOutputPrint::printToPdf(QPrinter &printer)
+{
+    const QString pdf = folder->filePath(QStringLiteral("page.pdf"));
+    setUpSmallPage(printer, pdf);
+    if (!QMetaObject::invokeMethod(window.get(), "printDocument", Q_ARG(QPrinter *, &printer)))
+        return QString();
+    return pdf;
+}
+
+QImage TestOutputPrint::renderPage(const QString &pdf, int *pages)
+{
+    const QString renderer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (renderer.isEmpty())
+        return QImage();
+    const QString base = folder->filePath(QStringLiteral("rendered"));
+    QProcess::execute(renderer, {QStringLiteral("-png"), QStringLiteral("-r"),
+                                 QString::number(renderDpi), pdf, base});
+    const QStringList files =
+        QDir(folder->path()).entryList({QStringLiteral("rendered*.png")}, QDir::Files);
+    *pages = int(files.size());
+    return files.isEmpty() ? QImage() : QImage(folder->filePath(files.first()));
+}
+
+void TestOutputPrint::previewShowsOnePage()
+{
+    int pages = -1;
+    DialogDriver driver;
+    driver.expect([&pages](QWidget *dialog) {
+        if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
+            pages = preview->pageCount();
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    action(QStringLiteral("&Print..."))->trigger();
+
+    // The default picture fits on the page: no question.
+    QCOMPARE(driver.log().size(), 1);
+    QVERIFY(!window->findChild<QPrintPreviewDialog *>()); // gone when the command ends
+    QCOMPARE(driver.log().first().className, QStringLiteral("QPrintPreviewDialog"));
+    QCOMPARE(pages, 1);
+}
+
+void TestOutputPrint::question_data()
+{
+    QTest::addColumn<QSize>("share"); // picture size in quarters of the page's width and height
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("smaller") << QSize(2, 2) << false;
+    QTest::newRow("as wide, less high") << QSize(4, 1) << false;
+    QTest::newRow("wider") << QSize(8, 1) << true;
+    QTest::newRow("higher") << QSize(1, 5) << true;
+}
+
+void TestOutputPrint::question()
+{
+    QFETCH(QSize, share);
+    QFETCH(bool, asked);
+
+    QPrinter printer(QPrinter::HighResolution);
+    setUpSmallPage(printer, folder->filePath(QStringLiteral("page.pdf")));
+    const QSize page(printer.width(), printer.height());
+    showInResultView(
+        halves(QSize(page.width() * share.width() / 4, page.height() * share.height() / 4)));
+
+    DialogDriver driver;
+    if (asked)
+        driver.expect(DialogDriver::press(QMessageBox::No));
+    QVERIFY(!printToPdf(printer).isEmpty());
+
+    QCOMPARE(driver.log().size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(driver.log().first().title, QStringLiteral("Print Size Problem"));
+        QCOMPARE(driver.log().first().text,
+                 QStringLiteral("The runeprint is larger than the resolution of your printer.\n"
+                                "Would you like to scale it down to fit?"));
+    }
+}
+
+void TestOutputPrint::printedPage_data()
+{
+    QTest::addColumn<int>("widthShare");  // picture width in quarters of the page width
+    QTest::addColumn<int>("heightShare"); // picture height in quarters of the page height
+    QTest::addColumn<int>("answer");      // QMessageBox button, or 0 when nothing is asked
+    QTest::addColumn<QRectF>("red");      // where the page shows red, in page fractions
+    QTest::addColumn<QRectF>("blue");     // and blue; white elsewhere
+
+    // Half as wide and high as the page: centred, one pixel per printer pixel.
+    QTest::newRow("fits, centred")
+        << 2 << 2 << 0 << QRectF(0.25, 0.25, 0.25, 0.5) << QRectF(0.5, 0.25, 0.25, 0.5);
+    // Twice as wide and a quarter as high, scaled down: the whole width, an eighth of the
+    // height, at the top.
+    QTest::newRow("too wide, scaled to the top-left")
+        << 8 << 1 << int(QMessageBox::Yes) << QRectF(0, 0, 0.5, 0.125)
+        << QRectF(0.5, 0, 0.5, 0.125);
+    // The same at full size: centred, the outer quarters of the picture cut off.
+    QTest::newRow("too wide, centred and cut")
+        << 8 << 1 << int(QMessageBox::No) << QRectF(0, 0.375, 0.5, 0.25)
+        << QRectF(0.5, 0.375, 0.5, 0.25);
+}
+
+// Whether `colour` is close to `expected` (the renderer smooths the edges only).
+static bool near(QRgb colour, QRgb expected)
+{
+    return qAbs(qRed(colour) - qRed(expected)) < 40 &&
+           qAbs(qGreen(colour) - qGreen(expected)) < 40 &&
+           qAbs(qBlue(colour) - qBlue(expected)) < 40;
+}
+
+void TestOutputPrint::printedPage()
+{
+    QFETCH(int, widthShare);
+    QFETCH(int, heightShare);
+    QFETCH(int, answer);
+    QFETCH(QRectF, red);
+    QFETCH(QRectF, blue);
+
+    QPrinter printer(QPrinter::HighResolution);
+    setUpSmallPage(printer, folder->filePath(QStringLiteral("page.pdf")));
+    const QSize page(printer.width(), printer.height());
+    showInResultView(halves(QSize(page.width() * widthShare / 4, page.height() * heightShare / 4)));
+    DialogDriver driver;
+    if (answer)
+        driver.expect(DialogDriver::press(QMessageBox::StandardButton(answer)));
+    const QString pdf = printToPdf(printer);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(driver.pendingHandlers(), 0);
+
+    int pages = 0;
+    const QImage rendered = renderPage(pdf, &pages);
+    if (rendered.isNull())
+        QSKIP("pdftoppm (poppler-utils) is needed to look at the printed page");
+    QCOMPARE(pages, 1);
+    // The renderer rounds the page to whole pixels.
+    QVERIFY(qAbs(rendered.width() - page.width() / 12) <= 1);
+    QVERIFY(qAbs(rendered.height() - page.height() / 12) <= 1);
+
+    // Sample a grid of points away from the edges of the coloured areas.
+    const qreal margin = 3.0 / rendered.width();
+    for (int gy = 0; gy < 40; ++gy) {
+        for (int gx = 0; gx < 40; ++gx) {
+            const QPointF at((gx + 0.5) / 40, (gy + 0.5) / 40);
+            const auto inside = [&](const QRectF &area) {
+                return area.adjusted(margin, margin, -margin, -margin).contains(at);
+            };
+            const auto outside = [&](const QRectF &area) {
+                return !area.adjusted(-margin, -margin, margin, margin).contains(at);
+            };
+            const QRgb colour =
+                rendered.pixel(int(at.x() * rendered.width()), int(at.y() * rendered.height()));
+            const QString where = QStringLiteral("at %1, %2").arg(at.x()).arg(at.y());
+            if (inside(red))
+                QVERIFY2(near(colour, qRgb(255, 0, 0)), qPrintable("red " + where));
+            else if (inside(blue))
+                QVERIFY2(near(colour, qRgb(0, 0, 255)), qPrintable("blue " + where));
+            else if (outside(red) && outside(blue))
+                QVERIFY2(near(colour, qRgb(255, 255, 255)), qPrintable("white " + where));
+        }
+    }
+}
+
+void TestOutputPrint::noPictureGivesEmptyPage()
+{
+    auto *resultView = window->findChild<QLabel *>(QStringLiteral("resultView"));
+    QVERIFY(resultView);
+    resultView->setText(QStringLiteral("Error: Probably ran out of memory"));
+
+    DialogDriver driver;
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = printToPdf(printer);
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY(driver.log().isEmpty());
+
+    int pages = 0;
+    const QImage rendered = renderPage(pdf, &pages);
+    if (rendered.isNull())
+        QSKIP("pdftoppm (poppler-utils) is needed to look at the printed page");
+    QCOMPARE(pages, 1);
+    QImage white(rendered.size(), rendered.format());
+    white.fill(Qt::white);
+    QCOMPARE(rendered, white);
+}
+
+QTEST_MAIN(TestOutputPrint)
+#include "tst_outputprint.moc"

@@ -1,0 +1,454 @@
+#include "dialogdriver.h"
+#include "runeprintconverter.h"
+#include "testenvironment.h"
+#include "windowprobe.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+// Saving the result picture and the HTML page through the File menu, with the file dialogs
+// and message boxes answered by the test.
+class TestOutputSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void savePicture_data();
+    void savePicture();
+    void saveCancelledShowsNothing();
+    void saveAfterLoadWritesLoadedPicture();
+    void saveIntoMissingFolderFails();
+    void saveOnFullDiskKeepsExistingFile();
+    void completedNameAsksBeforeReplacing_data();
+    void completedNameAsksBeforeReplacing();
+
+    void saveHtmlBeforeConversion();
+    void saveHtmlNames_data();
+    void saveHtmlNames();
+    void saveHtmlWritesPageUnchanged();
+    void saveHtmlUnableToOpen();
+    void saveHtmlOnFullDiskKeepsExistingFile();
+
+private:
+    QString path(const QString &name) const { return folder->filePath(name); }
+    QAction *action(const QString &text) const;
+    void convert(const QString &characters, int width);
+    static void expectMessage(const DialogDriver &driver, const QString &title,
+                              const QString &text);
+
+    QTemporaryDir home;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<RuneprintConverter> window;
+};
+
+#ifdef Q_OS_UNIX
+// Lets no file of this process grow past a few bytes, as a full disk would: writes beyond the
+// limit fail (EFBIG) instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    bool isActive() const { return active; }
+
+private:
+    rlimit saved{};
+    bool active = false;
+};
+#endif
+
+static QByteArray contents(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+static bool writeFile(const QString &fileName, const QByteArray &data)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+static QByteArray formatOf(const QString &fileName)
+{
+    QImageReader reader(fileName);
+    reader.setDecideFormatFromContent(true);
+    return reader.format();
+}
+
+static QString shown(const QString &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
+void TestOutputSave::initTestCase()
+{
+    // A home of the test's own, with a documents folder for the save dialogs to start in.
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    TestEnvironment::prepare();
+}
+
+void TestOutputSave::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    window = std::make_unique<RuneprintConverter>();
+    window->show();
+}
+
+void TestOutputSave::cleanup()
+{
+    window.reset();
+    folder.reset();
+}
+
+QAction *TestOutputSave::action(const QString &text) const
+{
+    const QList<QAction *> actions = window->findChildren<QAction *>();
+    for (QAction *candidate : actions) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void TestOutputSave::convert(const QString &characters, int width)
+{
+    window->findChild<QLineEdit *>(QStringLiteral("charactersLine"))->setText(characters);
+    window->findChild<QSpinBox *>(QStringLiteral("imagewidthSpinBox"))->setValue(width);
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "convert"));
+    QVERIFY(WindowProbe(*window).resultHtml());
+}
+
+void TestOutputSave::expectMessage(const DialogDriver &driver, const QString &title,
+                                   const QString &text)
+{
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(driver.pendingHandlers(), 0);
+    QVERIFY(!driver.log().isEmpty());
+    const DialogDriver::Seen &last = driver.log().last();
+    QCOMPARE(last.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(last.title, title);
+    QCOMPARE(last.text, text);
+}
+
+void TestOutputSave::savePicture_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter"); // empty: the filter the dialog opens with
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("format"); // empty: nothing can be written
+
+    QTest::newRow("bare, dialog's own filter is PNG") << "pic"
+                                                      << ""
+                                                      << "pic.png"
+                                                      << "png"_qba;
+    QTest::newRow("bare, BMP") << "pic"
+                               << "BMP (*.bmp)"
+                               << "pic.bmp"
+                               << "bmp"_qba;
+    QTest::newRow("bare, JPG") << "pic"
+                               << "JPG (*.jpg *.jpeg)"
+                               << "pic.jpg"
+                               << "jpeg"_qba;
+    QTest::newRow("bare, PNG") << "pic"
+                               << "PNG (*.png)"
+                               << "pic.png"
+                               << "png"_qba;
+    QTest::newRow("bare, All: no writer") << "pic"
+                                          << "All (*)"
+                                          << "pic.all" << QByteArray();
+    QTest::newRow(".PNG kept, PNG whatever the filter") << "PIC.PNG"
+                                                        << "BMP (*.bmp)"
+                                                        << "PIC.PNG"
+                                                        << "png"_qba;
+    QTest::newRow(".Jpeg kept") << "pic.Jpeg"
+                                << "PNG (*.png)"
+                                << "pic.Jpeg"
+                                << "jpeg"_qba;
+    QTest::newRow(".bmp kept under All") << "pic.bmp"
+                                         << "All (*)"
+                                         << "pic.bmp"
+                                         << "bmp"_qba;
+    QTest::newRow(".gif gets .png") << "pic.gif"
+                                    << "PNG (*.png)"
+                                    << "pic.gif.png"
+                                    << "png"_qba;
+}
+
+void TestOutputSave::savePicture()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, format);
+
+    const QImage result = *WindowProbe(*window).resultImage();
+    DialogDriver driver;
+    driver.expect(DialogDriver::chooseFile(path(typed), filter));
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("&Save..."))->trigger();
+
+    QCOMPARE(driver.log().first().title, QStringLiteral("Save Runeprint"));
+    if (format.isEmpty()) {
+        expectMessage(driver, "Unable to save file",
+                      "Unable to save file: " + shown(path(written)));
+        QVERIFY(QDir(folder->path()).isEmpty());
+        return;
+    }
+    expectMessage(driver, "File Saved", "Successfully saved as " + shown(path(written)));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList(written));
+    QCOMPARE(formatOf(path(written)), format);
+    const QImage back(path(written), format.constData());
+    QCOMPARE(back.size(), result.size());
+    if (format != "jpeg")
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32),
+                 result.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestOutputSave::saveCancelledShowsNothing()
+{
+    DialogDriver driver;
+    driver.expect(DialogDriver::reject());
+    action(QStringLiteral("&Save..."))->trigger();
+
+    QCOMPARE(driver.log().size(), 1);
+    QCOMPARE(driver.log().first().className, QStringLiteral("QFileDialog"));
+    // The dialog starts in the documents folder.
+    const QString documents = WindowProbe(*window).documentsFolder();
+    QVERIFY2(QFileInfo(documents).isDir(), qPrintable(documents));
+    QCOMPARE(QFileInfo(driver.log().first().text).canonicalFilePath(),
+             QFileInfo(documents).canonicalFilePath());
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void TestOutputSave::saveAfterLoadWritesLoadedPicture()
+{
+    QImage picture(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(30 * x, 40 * y, 255 - 20 * (x + y)));
+    }
+    QVERIFY(picture.save(path("loaded.png")));
+
+    DialogDriver driver;
+    driver.expect(DialogDriver::chooseFile(path("loaded.png")));
+    action(QStringLiteral("&Open..."))->trigger();
+    driver.expect(DialogDriver::chooseFile(path("saved"), QStringLiteral("BMP (*.bmp)")));
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("&Save..."))->trigger();
+
+    expectMessage(driver, "File Saved", "Successfully saved as " + shown(path("saved.bmp")));
+    QCOMPARE(QImage(path("saved.bmp")).convertToFormat(QImage::Format_RGB32), picture);
+}
+
+void TestOutputSave::saveIntoMissingFolderFails()
+{
+    const QString target = path("missing/pic.png");
+    DialogDriver driver;
+    driver.expect(DialogDriver::chooseFile(target));
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("&Save..."))->trigger();
+
+    expectMessage(driver, "Unable to save file", "Unable to save file: " + shown(target));
+    QVERIFY(!QFileInfo::exists(path("missing")));
+}
+
+void TestOutputSave::saveOnFullDiskKeepsExistingFile()
+{
+#ifdef Q_OS_UNIX
+    const QByteArray original = "the picture saved last time";
+    QVERIFY(writeFile(path("keep.png"), original));
+
+    DialogDriver driver;
+    driver.expect(DialogDriver::chooseFile(path("keep.png")));
+    driver.expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    {
+        FileSizeLimit full(4096);
+        if (!full.isActive())
+            QSKIP("the file size limit cannot be set here");
+        action(QStringLiteral("&Save..."))->trigger();
+    }
+
+    expectMessage(driver, "Unable to save file", "Unable to save file: " + shown(path("keep.png")));
+    QCOMPARE(contents(path("keep.png")), original);
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden), {"keep.png"});
+#else
+    QSKIP("needs a per-process file size limit");
+#endif
+}
+
+void TestOutputSave::completedNameAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("yes replaces") << true;
+    QTest::newRow("no keeps the file and says nothing") << false;
+}
+
+void TestOutputSave::completedNameAsksBeforeReplacing()
+{
+    QFETCH(bool, replace);
+    const QByteArray original = "an earlier picture";
+    QVERIFY(writeFile(path("pic.png"), original));
+
+    DialogDriver driver;
+    driver.expect(DialogDriver::chooseFile(path("pic"), QStringLiteral("PNG (*.png)")));
+    driver.expect(DialogDriver::press(replace ? QMessageBox::Yes : QMessageBox::No));
+    if (replace)
+        driver.expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("&Save..."))->trigger();
+
+    QVERIFY(driver.log().size() >= 2);
+    const DialogDriver::Seen &question = driver.log().at(1);
+    QCOMPARE(question.title, QStringLiteral("Save Runeprint"));
+    QCOMPARE(question.text, QStringLiteral("pic.png already exists.\nDo you want to replace it?"));
+    if (replace) {
+        expectMessage(driver, "File Saved", "Successfully saved as " + shown(path("pic.png")));
+        QCOMPARE(formatOf(path("pic.png")), "png"_qba);
+    } else {
+        QCOMPARE(driver.log().size(), 2);
+        QCOMPARE(contents(path("pic.png")), original);
+    }
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void TestOutputSave::saveHtmlBeforeConversion()
+{
+    DialogDriver driver;
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("Sa&ve HTML..."))->trigger();
+
+    QCOMPARE(driver.log().size(), 1);
+    expectMessage(driver, "Save HTML Error",
+                  "No runeprint in memory yet! Convert something first.");
+}
+
+void TestOutputSave::saveHtmlNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("bare") << "page"
+                          << "page.html";
+    QTest::newRow(".HTM kept") << "page.HTM"
+                               << "page.HTM";
+    QTest::newRow(".Html kept") << "page.Html"
+                                << "page.Html";
+    QTest::newRow(".txt gets .html") << "page.txt"
+                                     << "page.txt.html";
+}
+
+void TestOutputSave::saveHtmlNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    convert(QStringLiteral("01"), 20);
+
+    DialogDriver driver;
+    driver.expect(DialogDriver::chooseFile(path(typed)));
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("Sa&ve HTML..."))->trigger();
+
+    QCOMPARE(driver.log().first().title, QStringLiteral("Save Runeprint in HTML"));
+    expectMessage(driver, "File Saved", "Successfully saved as " + shown(path(written)));
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList(written));
+}
+
+void TestOutputSave::saveHtmlWritesPageUnchanged()
+{
+    // Characters outside ASCII and the four that the page escapes.
+    convert(QStringLiteral("Äж€😀<&\"'"), 30);
+    const QString page = *WindowProbe(*window).resultHtml();
+    QVERIFY(page.contains(QStringLiteral("€")));
+    // A longer file of the same name must be replaced, not partly overwritten.
+    QVERIFY(writeFile(path("page.html"), QByteArray(page.toUtf8().size() * 2, 'x')));
+
+    DialogDriver driver;
+    driver.expect(DialogDriver::chooseFile(path("page.html")));
+    driver.expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("Sa&ve HTML..."))->trigger();
+
+    expectMessage(driver, "File Saved", "Successfully saved as " + shown(path("page.html")));
+    const QByteArray bytes = contents(path("page.html"));
+    QVERIFY(bytes.startsWith("<!DOCTYPE HTML")); // no byte-order mark
+    QVERIFY(!bytes.contains('\r'));
+    QVERIFY(bytes.contains("\xe2\x82\xac")); // the euro sign in UTF-8
+    QCOMPARE(bytes, page.toUtf8());
+}
+
+void TestOutputSave::saveHtmlUnableToOpen()
+{
+    convert(QStringLiteral("01"), 20);
+    const QString target = path("missing/page.html");
+    QFile probe(target);
+    QVERIFY(!probe.open(QIODevice::WriteOnly));
+
+    DialogDriver driver;
+    driver.expect(DialogDriver::chooseFile(target));
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("Sa&ve HTML..."))->trigger();
+
+    QCOMPARE(driver.log().size(), 2);
+    expectMessage(driver, "Unable to open file", probe.errorString());
+    QVERIFY(!QFileInfo::exists(path("missing")));
+}
+
+void TestOutputSave::saveHtmlOnFullDiskKeepsExistingFile()
+{
+#ifdef Q_OS_UNIX
+    // A page small enough to wait in the stream's buffer until it is flushed.
+    convert(QStringLiteral("01"), 20);
+    const qsizetype pageBytes = WindowProbe(*window).resultHtml()->toUtf8().size();
+    QVERIFY2(pageBytes > 2048 && pageBytes < 16000, QByteArray::number(pageBytes));
+    const QByteArray original = "the page saved last time";
+    QVERIFY(writeFile(path("keep.html"), original));
+
+    DialogDriver driver;
+    driver.expect(DialogDriver::chooseFile(path("keep.html")));
+    driver.expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    {
+        FileSizeLimit full(1024);
+        if (!full.isActive())
+            QSKIP("the file size limit cannot be set here");
+        action(QStringLiteral("Sa&ve HTML..."))->trigger();
+    }
+
+    expectMessage(driver, "Unable to save file",
+                  "Unable to save file: " + shown(path("keep.html")));
+    QCOMPARE(contents(path("keep.html")), original);
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden), {"keep.html"});
+#else
+    QSKIP("needs a per-process file size limit");
+#endif
+}
+
+QTEST_MAIN(TestOutputSave)
+#include "tst_outputsave.moc"
