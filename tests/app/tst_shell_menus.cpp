@@ -1,0 +1,278 @@
+#include "applicationidentity.h"
+#include "dialogdriver.h"
+#include "runeprintconverter.h"
+#include "testenvironment.h"
+#include "windowlookup.h"
+#include "windowprobe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+// The main window's menus: their entries and shortcuts, Exit, and the Help menu's boxes.
+
+namespace {
+
+// One line per menu entry: text, shortcut, check state if checkable, and whether it has an icon.
+QString describe(const QAction *entry)
+{
+    if (entry->isSeparator())
+        return QStringLiteral("-");
+    QString line = entry->text();
+    if (!entry->shortcut().isEmpty())
+        line += QStringLiteral(" [%1]").arg(entry->shortcut().toString(QKeySequence::PortableText));
+    if (entry->isCheckable())
+        line += entry->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" unchecked");
+    if (!entry->icon().isNull())
+        line += QStringLiteral(" +icon");
+    return line;
+}
+
+} // namespace
+
+class ShellMenusTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menus_data();
+    void menus();
+    void shortcutsTriggerTheirEntries_data();
+    void shortcutsTriggerTheirEntries();
+    void exitClosesWindowAndEndsEventLoopWithZero();
+    void helpMenuBoxesLeaveWindowAlone_data();
+    void helpMenuBoxesLeaveWindowAlone();
+    void aboutPageShowsVersionAndReadme_data();
+    void aboutPageShowsVersionAndReadme();
+    void helpPageHasHeadingAndFiveQuestions();
+};
+
+void ShellMenusTest::initTestCase()
+{
+    TestEnvironment::prepare();
+}
+
+void ShellMenusTest::init()
+{
+    QSettings().clear();
+}
+
+void ShellMenusTest::cleanup()
+{
+    QSettings().clear();
+    ApplicationIdentity::apply();
+}
+
+void ShellMenusTest::menus_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("File") << "menuRuneprint_Converter" << 0 << "&File"
+                          << QStringList{"&Open... [Ctrl+O] +icon", "&Save... [Ctrl+S] +icon",
+                                         "Sa&ve HTML...",           "-",
+                                         "&Print... [Ctrl+P]",      "-",
+                                         "E&xit [Ctrl+Q]"};
+    QTest::newRow("Effects") << "menuEffects" << 1 << "&Effects"
+                             << QStringList{"&Invert [Ctrl+I] unchecked",
+                                            "&Grayscale [Ctrl+G] unchecked", "-",
+                                            "&ASCII output unchecked"};
+    QTest::newRow("Help") << "menuHelp" << 2 << "&Help"
+                          << QStringList{"&Help +icon", "&About", "-", "About &Qt"};
+}
+
+void ShellMenusTest::menus()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, position);
+    QFETCH(QString, title);
+    QFETCH(QStringList, entries);
+
+    RuneprintConverter window;
+    const auto *shown = child<QMenu>(window, qPrintable(menu));
+    QCOMPARE(shown->title(), title);
+    const auto *bar = child<QMenuBar>(window, "menuBar");
+    QCOMPARE(bar->actions().size(), 3);
+    QCOMPARE(bar->actions().indexOf(shown->menuAction()), position);
+
+    QStringList described;
+    const QList<QAction *> actions = shown->actions();
+    for (const QAction *entry : actions)
+        described.append(describe(entry));
+    QCOMPARE(described, entries);
+}
+
+void ShellMenusTest::shortcutsTriggerTheirEntries_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "&Open...";
+    QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "&Save...";
+    QTest::newRow("Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << "&Print...";
+    QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "E&xit";
+    QTest::newRow("Ctrl+I") << QKeySequence(Qt::CTRL | Qt::Key_I) << "&Invert";
+    QTest::newRow("Ctrl+G") << QKeySequence(Qt::CTRL | Qt::Key_G) << "&Grayscale";
+}
+
+void ShellMenusTest::shortcutsTriggerTheirEntries()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, entry);
+
+    RuneprintConverter window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    DialogDriver driver; // closes whatever dialog the command opens
+    QAction *target = action(window, entry);
+    QSignalSpy triggered(target, &QAction::triggered);
+
+    QTest::keySequence(&window, keys);
+    QCOMPARE(triggered.size(), 1);
+    if (target->isCheckable())
+        QVERIFY(target->isChecked());
+}
+
+void ShellMenusTest::exitClosesWindowAndEndsEventLoopWithZero()
+{
+    RuneprintConverter window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAction *exit = action(window, QStringLiteral("E&xit"));
+    QTimer::singleShot(0, exit, &QAction::trigger);
+    // Ends a broken test instead of waiting forever for the loop to quit.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window.isVisible());
+    QVERIFY(QSettings().allKeys().isEmpty());
+}
+
+void ShellMenusTest::helpMenuBoxesLeaveWindowAlone_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("overWindow");
+
+    QTest::newRow("Help") << "&Help"
+                          << "Help" << true;
+    QTest::newRow("About") << "&About"
+                           << "About RUNEPRINT Converter" << true;
+    // Qt's own box takes the active window as parent, if there is one.
+    QTest::newRow("About Qt") << "About &Qt"
+                              << "About Qt" << false;
+}
+
+void ShellMenusTest::helpMenuBoxesLeaveWindowAlone()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+    QFETCH(bool, overWindow);
+
+    RuneprintConverter window;
+    const QString titleBefore = window.windowTitle();
+    const QMap<QString, QVariant> settingsBefore = WindowProbe(window).conversionSettings();
+    DialogDriver driver;
+    QWidget *parent = nullptr;
+    bool modal = false;
+    driver.expect([&](QWidget *dialog) {
+        parent = dialog->parentWidget();
+        modal = dialog->isModal();
+        DialogDriver::press(QMessageBox::Ok)(dialog);
+    });
+
+    action(window, entry)->trigger();
+
+    QCOMPARE(driver.log().size(), 1);
+    QCOMPARE(driver.log().first().className, QStringLiteral("QMessageBox"));
+    QCOMPARE(driver.log().first().title, title);
+    QVERIFY(modal);
+    if (overWindow)
+        QCOMPARE(parent, &window);
+    QCOMPARE(window.windowTitle(), titleBefore);
+    QVERIFY(WindowProbe(window).conversionSettings() == settingsBefore);
+}
+
+void ShellMenusTest::aboutPageShowsVersionAndReadme_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("1.11") << "1.11";
+    QTest::newRow("other version") << "3.2-beta";
+}
+
+void ShellMenusTest::aboutPageShowsVersionAndReadme()
+{
+    QFETCH(QString, version);
+    QCoreApplication::setApplicationVersion(version);
+    RuneprintConverter window;
+    DialogDriver driver;
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+
+    action(window, QStringLiteral("&About"))->trigger();
+
+    QCOMPARE(driver.log().size(), 1);
+    const QString page = driver.log().first().text;
+    const QString opening =
+        QStringLiteral("The <b>RUNEPRINT Converter</b> is currently under development<br />and "
+                       "will likely do nothing when you hit the Convert button, <br />but bear "
+                       "with me.</p><p>Version: %1<br />")
+            .arg(version);
+    QVERIFY2(page.startsWith(opening), qPrintable(page));
+    QVERIFY2(page.endsWith(QStringLiteral("</p>")), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("Brimble")));
+
+    const QString readme = ApplicationIdentity::installedReadme();
+    QVERIFY2(QDir::isAbsolutePath(readme), qPrintable(readme));
+    QVERIFY(readme.endsWith(QStringLiteral("/README.md")));
+    const QString link =
+        QStringLiteral("<a href=\"%1\">").arg(QUrl::fromLocalFile(readme).toString());
+    QVERIFY2(page.contains(link), qPrintable(page));
+}
+
+void ShellMenusTest::helpPageHasHeadingAndFiveQuestions()
+{
+    RuneprintConverter window;
+    DialogDriver driver;
+    driver.expect(DialogDriver::press(QMessageBox::Ok));
+
+    action(window, QStringLiteral("&Help"))->trigger();
+
+    QCOMPARE(driver.log().size(), 1);
+    const QString page = driver.log().first().text;
+    QVERIFY(page.startsWith(QStringLiteral("<p><b>RUNEPRINT Converter FAQ</b></p>")));
+    const QStringList questions = {
+        QStringLiteral("1. How do I use the converter?"),
+        QStringLiteral("2. What image formats are supported?"),
+        QStringLiteral("3. How do I copy the HTML code for the runeprint?"),
+        QStringLiteral("4. How do I save the runeprint?"),
+        QStringLiteral("5. How do I see the ASCII version?")};
+    qsizetype from = 0;
+    for (const QString &question : questions) {
+        const qsizetype at = page.indexOf(QStringLiteral("<p><b>%1</b><br />").arg(question), from);
+        QVERIFY2(at > from, qPrintable(question));
+        from = at;
+    }
+    QVERIFY(!page.contains(QStringLiteral("%1")));
+}
+
+QTEST_MAIN(ShellMenusTest)
+#include "tst_shell_menus.moc"
