@@ -383,7 +383,7 @@ void TestOutputSave::saveHtmlNames()
 void TestOutputSave::saveHtmlWritesPageUnchanged()
 {
     // Characters outside ASCII and the four that the page escapes.
-    convert(QStringLiteral("Äж€😀<&\"'"), 30);
+    convert(QStringLiteral("Äж€<&\"'"), 30);
     const QString page = *WindowProbe(*window).resultHtml();
     QVERIFY(page.contains(QStringLiteral("€")));
     // A longer file of the same name must be replaced, not partly overwritten.

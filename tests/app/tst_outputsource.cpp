@@ -1,0 +1,187 @@
+#include "dialogdriver.h"
+#include "runeprintconverter.h"
+#include "testenvironment.h"
+#include "windowprobe.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+// The result view's context menu and the source view it opens from the main window.
+class TestOutputSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void viewSourceBeforeConversion();
+    void viewSourceShowsPageMarkupAndCopiesIt();
+    void contextMenuOnlyOnResultView_data();
+    void contextMenuOnlyOnResultView();
+
+private:
+    struct Popup
+    {
+        QStringList texts;
+        bool iconSet = false;
+        bool looked = false; // whether the test got to look for a menu at all
+    };
+    // Right-clicks `target` and reports the context menu that opens; chooses its
+    // "&View Source" entry when asked to, and otherwise closes it.
+    Popup rightClick(QWidget *target, bool chooseViewSource);
+    // Answers the next source view by reading its text, optionally copying it, and closing it.
+    static DialogDriver::Handler readSourceView(QString *shown, bool copy);
+
+    std::unique_ptr<RuneprintConverter> window;
+};
+
+static const QString viewSourceText = QStringLiteral("&View Source");
+
+void TestOutputSource::initTestCase()
+{
+    TestEnvironment::prepare();
+}
+
+void TestOutputSource::init()
+{
+    window = std::make_unique<RuneprintConverter>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestOutputSource::cleanup()
+{
+    window.reset();
+}
+
+TestOutputSource::Popup TestOutputSource::rightClick(QWidget *target, bool chooseViewSource)
+{
+    Popup popup;
+    QTimer::singleShot(50, this, [&] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *candidate : windows) {
+            auto *menu = qobject_cast<QMenu *>(candidate);
+            if (!menu || !menu->isVisible())
+                continue;
+            QAction *viewSource = nullptr;
+            const QList<QAction *> actions = menu->actions();
+            for (QAction *action : actions) {
+                popup.texts.append(action->text());
+                if (action->text() == viewSourceText) {
+                    viewSource = action;
+                    popup.iconSet = !action->icon().isNull();
+                }
+            }
+            if (chooseViewSource && viewSource)
+                QTest::mouseClick(menu, Qt::LeftButton, {},
+                                  menu->actionGeometry(viewSource).center());
+            else
+                menu->close();
+        }
+        popup.looked = true;
+    });
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    if (!QTest::qWaitFor([&popup] { return popup.looked; }))
+        qFatal("the event loop did not get back to the test");
+    return popup;
+}
+
+DialogDriver::Handler TestOutputSource::readSourceView(QString *shown, bool copy)
+{
+    return [shown, copy](QWidget *dialog) {
+        if (auto *field = dialog->findChild<QPlainTextEdit *>(QStringLiteral("textField")))
+            *shown = field->toPlainText();
+        if (copy) {
+            if (auto *button = dialog->findChild<QPushButton *>(QStringLiteral("copyButton")))
+                button->click();
+        }
+        qobject_cast<QDialog *>(dialog)->reject();
+    };
+}
+
+void TestOutputSource::viewSourceBeforeConversion()
+{
+    QString shown;
+    DialogDriver driver;
+    driver.expect(readSourceView(&shown, false));
+    auto *resultView = window->findChild<QLabel *>(QStringLiteral("resultView"));
+    const Popup popup = rightClick(resultView, true);
+
+    QVERIFY(popup.looked);
+    QCOMPARE(popup.texts, QStringList(viewSourceText));
+    QVERIFY(popup.iconSet);
+    QCOMPARE(driver.log().size(), 1); // the source view and no message box
+    QCOMPARE(driver.log().first().className, QStringLiteral("ViewSourceDialogue"));
+    QCOMPARE(shown, QStringLiteral("No conversion made yet."));
+}
+
+void TestOutputSource::viewSourceShowsPageMarkupAndCopiesIt()
+{
+    window->findChild<QLineEdit *>(QStringLiteral("charactersLine"))->setText("<a&b>");
+    window->findChild<QSpinBox *>(QStringLiteral("imagewidthSpinBox"))->setValue(25);
+    window->findChild<QPushButton *>(QStringLiteral("convertButton"))->click();
+    QVERIFY(WindowProbe(*window).resultHtml());
+    const QString page = *WindowProbe(*window).resultHtml();
+    // The markup runs from the line that opens the font element to the one that closes it.
+    const qsizetype from = page.indexOf(QStringLiteral("<font size="));
+    const qsizetype to = page.indexOf(QStringLiteral("</font>\n<!-- IMAGE ENDS HERE -->"));
+    QVERIFY(from > 0 && to > from);
+    const QString markup = page.mid(from, to + 7 - from);
+
+    QApplication::clipboard()->clear();
+    QString shown;
+    DialogDriver driver;
+    driver.expect(readSourceView(&shown, true));
+    rightClick(window->findChild<QLabel *>(QStringLiteral("resultView")), true);
+
+    QCOMPARE(driver.log().size(), 1);
+    QCOMPARE(shown, markup);
+    QCOMPARE(QApplication::clipboard()->text(), markup);
+}
+
+void TestOutputSource::contextMenuOnlyOnResultView_data()
+{
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("result picture") << "resultView" << true;
+    QTest::newRow("ASCII text") << "textArea" << false;
+    QTest::newRow("preview picture") << "originalView" << false;
+    QTest::newRow("characters field") << "charactersLine" << false;
+    QTest::newRow("convert button") << "convertButton" << false;
+}
+
+void TestOutputSource::contextMenuOnlyOnResultView()
+{
+    QFETCH(QString, objectName);
+    QFETCH(bool, offered);
+
+    auto *target = window->findChild<QWidget *>(objectName);
+    QVERIFY(target);
+    // A scroll area's pointer events reach its viewport.
+    if (auto *text = qobject_cast<QTextEdit *>(target))
+        target = text->viewport();
+    DialogDriver driver;
+    const Popup popup = rightClick(target, false);
+    QVERIFY(popup.looked);
+
+    QCOMPARE(popup.texts.contains(viewSourceText), offered);
+    QVERIFY(driver.log().isEmpty());
+}
+
+QTEST_MAIN(TestOutputSource)
+#include "tst_outputsource.moc"
