@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,12 +391,26 @@ void TestWorkflow::resultStates()
 void TestWorkflow::openCancelled()
 {
     const WindowState before = state();
-    driver->expect(DialogDriver::reject());
+    QStringList filters;
+    QString selectedFilter;
+    driver->expect([&](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (files) {
+            filters = files->nameFilters();
+            selectedFilter = files->selectedNameFilter();
+        }
+        DialogDriver::reject()(dialog);
+    });
     action(QStringLiteral("&Open..."))->trigger();
 
     QCOMPARE(driver->log().size(), 1);
     QCOMPARE(driver->log()[0].className, QStringLiteral("QFileDialog"));
     QCOMPARE(driver->log()[0].title, QStringLiteral("Open Image File"));
+    // A .tif file is offered under "All (*)" only.
+    QCOMPARE(filters.size(), 2);
+    QCOMPARE(filters[0], QStringLiteral("Images (*.bmp *.gif *.jpg *.jpeg *.png *.tiff *.xpm)"));
+    QCOMPARE(filters[1].trimmed(), QStringLiteral("All (*)"));
+    QCOMPARE(selectedFilter, filters[0]);
     verifySame(before, state());
 }
 
