@@ -7,6 +7,7 @@ RUNEPRINT_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins
     libgl-dev fonts-liberation fontconfig
+    poppler-utils
 )
 
 # Installs the Debian packages that are missing; does nothing when all are there.
