@@ -1,0 +1,122 @@
+#include "charactersupply.h"
+
+#include <QTest>
+
+// Takes `count` characters from the supply.
+static QString take(CharacterSupply &supply, int count)
+{
+    QString taken;
+    for (int i = 0; i < count; ++i)
+        taken.append(supply.next());
+    return taken;
+}
+
+class TestCharacterSupply : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sequence_data();
+    void sequence();
+    void randomPicksFollowTheSeed();
+    void randomPicksComeFromTheSet();
+    void skipMatchesTaking_data();
+    void skipMatchesTaking();
+    void clockSeedCountsSecondsSinceMidnight();
+};
+
+void TestCharacterSupply::sequence_data()
+{
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("in order, starting over") << "abc" << false << "abcabcab";
+    QTest::newRow("two rows of three, then the page") << "01" << false << "0101010";
+    QTest::newRow("empty set") << "" << false << "#####";
+    QTest::newRow("empty set, random") << "" << true << "#####";
+    QTest::newRow("one character") << "x" << false << "xxxxx";
+    QTest::newRow("one character, random") << "x" << true << "xxxxx";
+    QTest::newRow("lone surrogate") << QString(QChar(0xd800)) << true << QString(5, QChar(0xd800));
+    // U+1F600 is two code units and so fills two cells.
+    QTest::newRow("outside the BMP") << QString::fromUtf8("\xF0\x9F\x98\x80"
+                                                          "a")
+                                     << false
+                                     << QString::fromUtf8("\xF0\x9F\x98\x80"
+                                                          "a\xF0\x9F\x98\x80");
+}
+
+void TestCharacterSupply::sequence()
+{
+    QFETCH(QString, characters);
+    QFETCH(bool, random);
+    QFETCH(QString, expected);
+    CharacterSupply supply(characters, random, 1234);
+    QCOMPARE(take(supply, int(expected.size())), expected);
+}
+
+void TestCharacterSupply::randomPicksFollowTheSeed()
+{
+    const QString set = QStringLiteral("abcdefghij");
+    CharacterSupply first(set, true, 4711);
+    CharacterSupply second(set, true, 4711);
+    CharacterSupply other(set, true, 4712);
+    const QString picks = take(first, 200);
+    QCOMPARE(take(second, 200), picks);
+    QVERIFY(take(other, 200) != picks);
+    // Not the sequence: random mode must not walk the set in order.
+    QVERIFY(!picks.startsWith(set));
+
+    // The documented pick: generate() % n.
+    QRandomGenerator generator(4711);
+    for (const QChar pick : picks)
+        QCOMPARE(pick, set.at(generator.generate() % 10));
+}
+
+void TestCharacterSupply::randomPicksComeFromTheSet()
+{
+    CharacterSupply supply(QStringLiteral("<>&"), true, 99);
+    const QString picks = take(supply, 300);
+    for (const QChar pick : QStringLiteral("<>&"))
+        QVERIFY2(picks.count(pick) > 50, qPrintable(picks));
+}
+
+void TestCharacterSupply::skipMatchesTaking_data()
+{
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<bool>("random");
+
+    QTest::newRow("sequence") << "abcdefg" << false;
+    QTest::newRow("random") << "abcdefg" << true;
+    QTest::newRow("one character") << "z" << true;
+    QTest::newRow("empty set") << "" << false;
+}
+
+void TestCharacterSupply::skipMatchesTaking()
+{
+    QFETCH(QString, characters);
+    QFETCH(bool, random);
+    for (const int cells : {0, 1, 6, 1000}) {
+        CharacterSupply taking(characters, random, 77);
+        CharacterSupply skipping(characters, random, 77);
+        take(taking, cells);
+        skipping.skip(cells);
+        QCOMPARE(skipping.position(), taking.position());
+        QCOMPARE(take(skipping, 50), take(taking, 50));
+    }
+}
+
+void TestCharacterSupply::clockSeedCountsSecondsSinceMidnight()
+{
+    QTime before;
+    quint32 seed = 0;
+    do {
+        before = QTime::currentTime();
+        seed = CharacterSupply::clockSeed();
+    } while (QTime::currentTime().second() != before.second());
+    QCOMPARE(seed, quint32(QTime(0, 0, 0).secsTo(before)));
+    QVERIFY(seed < 86400);
+}
+
+QTEST_GUILESS_MAIN(TestCharacterSupply)
+#include "tst_charactersupply.moc"
