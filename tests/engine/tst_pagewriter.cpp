@@ -1,0 +1,341 @@
+#include "charactersupply.h"
+#include "convertersettings.h"
+#include "enginefixtures.h"
+#include "gridrules.h"
+#include "pagewriter.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+static const QString pageTail = QStringLiteral("</pre>\n</font>\n<!-- IMAGE ENDS HERE -->\n\n"
+                                               "</td></tr></table></body></html>");
+
+static ConverterSettings pageSettings(const QString &characters, int width,
+                                      const QColor &background = Qt::black, int fontsize = 8)
+{
+    ConverterSettings settings;
+    settings.characters = characters;
+    settings.width = width;
+    settings.background = background;
+    settings.fontsize = fontsize;
+    return settings;
+}
+
+// The body rows of a normal page: the lines between "<pre>" and "</pre>".
+static QStringList bodyRows(const QString &page)
+{
+    const qsizetype start = page.indexOf(QLatin1String("<pre>")) + 5;
+    const qsizetype end = page.lastIndexOf(QLatin1String("</pre>\n</font>\n<!-- IMAGE ENDS"));
+    if (start < 5 || end < start)
+        return {};
+    QStringList rows = page.mid(start, end - start).split(QLatin1Char('\n'));
+    rows.removeLast(); // after the last row's line feed
+    return rows;
+}
+
+struct Run
+{
+    QString colour;
+    QString text;
+};
+
+// Splits a body row into its runs; fails the test when the row is not built as a page row is.
+static QList<Run> runsOf(const QString &row)
+{
+    const QLatin1String open("<font color="), close("</font>"), runStart("</font><font color=");
+    if (!row.startsWith(open) || !row.endsWith(close))
+        return {};
+    QStringList pieces =
+        row.mid(open.size(), row.size() - open.size() - close.size()).split(runStart);
+    if (pieces.isEmpty() || !pieces.takeFirst().isEmpty())
+        return {};
+    QList<Run> runs;
+    for (const QString &piece : pieces)
+        runs.append(Run{piece.left(7), piece.mid(8)});
+    return runs;
+}
+
+class TestPageWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workedExample();
+    void headCarriesBackgroundAndFontSize_data();
+    void headCarriesBackgroundAndFontSize();
+    void errorPages_data();
+    void errorPages();
+    void gridFollowsThePageRule_data();
+    void gridFollowsThePageRule();
+    void gridIsScaledSmoothly();
+    void runsFollowPixelValues();
+    void charactersAreEscaped_data();
+    void charactersAreEscaped();
+    void charactersContinueTheSequence();
+    void pageCannotBeStopped();
+};
+
+void TestPageWriter::workedExample()
+{
+    const QImage source = EngineFixtures::picture(2, 1, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    CharacterSupply supply(QStringLiteral("<&"), false, 0);
+    const QString page = PageWriter::write(&source, pageSettings(QStringLiteral("<&"), 2), supply);
+    const QString expected = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><html>\n"
+        "<head>\n"
+        "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
+        "<title>Runeprint</title>\n"
+        "</head>\n"
+        "<body bgcolor=#000000 text=white><center><table align=\"center\" cellpadding=\"10\">\n"
+        "<tr bgcolor=\"#000000\"><td>\n"
+        "\n"
+        "<!-- IMAGE BEGINS HERE -->\n"
+        "<font size=2>\n"
+        "<pre><font color=</font><font color=#ff0000>&lt;</font><font color=#0000ff>&amp;"
+        "</font>\n"
+        "</pre>\n"
+        "</font>\n"
+        "<!-- IMAGE ENDS HERE -->\n"
+        "\n"
+        "</td></tr></table></body></html>");
+    QCOMPARE(page, expected);
+    QCOMPARE(page.toUtf8(), expected.toUtf8());
+}
+
+void TestPageWriter::headCarriesBackgroundAndFontSize_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<int>("fontsize");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("htmlSize");
+
+    QTest::newRow("white, Smallest") << QColor(Qt::white) << 6 << "#ffffff" << 1;
+    QTest::newRow("8 pt") << QColor(Qt::black) << 8 << "#000000" << 2;
+    QTest::newRow("12 pt") << QColor(18, 52, 86) << 12 << "#123456" << 4;
+    QTest::newRow("16 pt") << QColor(171, 205, 239) << 16 << "#abcdef" << 6;
+    QTest::newRow("Biggest") << QColor(Qt::red) << 20 << "#ff0000" << 1;
+    QTest::newRow("Enormous") << QColor(Qt::blue) << 32 << "#0000ff" << 1;
+    QTest::newRow("alpha not written") << QColor(1, 2, 3, 4) << 8 << "#010203" << 2;
+    QTest::newRow("HSV colour") << QColor::fromHsv(120, 255, 255) << 8 << "#00ff00" << 2;
+    QTest::newRow("missing settings") << QColor() << 0 << "#000000" << 1;
+}
+
+void TestPageWriter::headCarriesBackgroundAndFontSize()
+{
+    QFETCH(QColor, background);
+    QFETCH(int, fontsize);
+    QFETCH(QString, name);
+    QFETCH(int, htmlSize);
+    QCOMPARE(name, background.toRgb().name());
+    QCOMPARE(PageWriter::htmlFontSize(fontsize), htmlSize);
+
+    const QImage source = EngineFixtures::solidPicture(10, 10, qRgb(0, 0, 0));
+    CharacterSupply supply(QString(), false, 0);
+    const QStringList lines =
+        PageWriter::write(&source, pageSettings(QString(), 10, background, fontsize), supply)
+            .split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(4), QStringLiteral("<body bgcolor=%1 text=white><center><table "
+                                         "align=\"center\" cellpadding=\"10\">")
+                              .arg(name));
+    QCOMPARE(lines.at(5), QStringLiteral("<tr bgcolor=\"%1\"><td>").arg(name));
+    QCOMPARE(lines.at(8), QStringLiteral("<font size=%1>").arg(htmlSize));
+}
+
+void TestPageWriter::errorPages_data()
+{
+    QTest::addColumn<bool>("pictureGiven");
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("error");
+
+    const QString noData = QStringLiteral("ERROR: NO IMAGE DATA</pre>");
+    const QString tooSmall = QStringLiteral("ERROR: IMAGE TOO SMALL</pre>");
+    QTest::newRow("no picture") << false << QSize() << 150 << noData;
+    QTest::newRow("null picture") << true << QSize() << 150 << noData;
+    QTest::newRow("width 0") << true << QSize(100, 100) << 0 << tooSmall;
+    // 3000 columns and 12.9 million rows: more cells than a grid can hold.
+    QTest::newRow("grid too large to hold") << true << QSize(1, 10000) << 3000 << tooSmall;
+}
+
+void TestPageWriter::errorPages()
+{
+    QFETCH(bool, pictureGiven);
+    QFETCH(QSize, source);
+    QFETCH(int, width);
+    QFETCH(QString, error);
+    const QImage picture = source.isEmpty()
+                               ? QImage()
+                               : EngineFixtures::solidPicture(source.width(), source.height(), 0);
+    CharacterSupply supply(QStringLiteral("ab"), false, 0);
+    bool started = false;
+    ConversionProgress progress;
+    progress.started = [&](int, int) { started = true; };
+    const QString page = PageWriter::write(pictureGiven ? &picture : nullptr,
+                                           pageSettings(QStringLiteral("ab"), width, Qt::white, 12),
+                                           supply, progress);
+
+    const QString head = PageWriter::head(Qt::white, 12);
+    QVERIFY(head.endsWith(QLatin1String("<!-- IMAGE BEGINS HERE -->\n<font size=4>\n<pre>")));
+    QCOMPARE(page, head + error + QLatin1String("\n</td></tr></table></body></html>"));
+    QVERIFY(!page.contains(QLatin1String("IMAGE ENDS HERE")));
+    QVERIFY(!started);
+    QCOMPARE(supply.position(), 0);
+}
+
+void TestPageWriter::gridFollowsThePageRule_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("640x480 at 150") << QSize(640, 480) << 150 << 48;
+    QTest::newRow("square at 2") << QSize(100, 100) << 2 << 1;
+    QTest::newRow("1x1 at 3000") << QSize(1, 1) << 3000 << 1290;
+    QTest::newRow("flat at 3000") << QSize(10000, 1) << 3000 << 1;
+    QTest::newRow("tall at 1") << QSize(1, 10000) << 1 << 4300;
+}
+
+// A picture of one colour: one run per row, one character per cell.
+void TestPageWriter::gridFollowsThePageRule()
+{
+    QFETCH(QSize, source);
+    QFETCH(int, width);
+    QFETCH(int, rows);
+    const QImage picture =
+        EngineFixtures::solidPicture(source.width(), source.height(), qRgb(12, 34, 56));
+    CharacterSupply supply(QStringLiteral("x"), false, 0);
+    QList<QSize> started;
+    ConversionProgress progress;
+    progress.started = [&](int columns, int gridRows) { started.append(QSize(columns, gridRows)); };
+    const QString page =
+        PageWriter::write(&picture, pageSettings(QStringLiteral("x"), width), supply, progress);
+
+    QVERIFY(page.endsWith(pageTail));
+    QCOMPARE(started, QList<QSize>{QSize(width, rows)});
+    const QStringList body = bodyRows(page);
+    QCOMPARE(body.size(), rows);
+    const QString row = QStringLiteral("<font color=</font><font color=#0c2238>%1</font>")
+                            .arg(QString(width, QChar('x')));
+    for (const QString &line : body)
+        QCOMPARE(line, row);
+}
+
+// Black and white side by side, scaled to one cell, average to a gray that neither source
+// pixel has.
+void TestPageWriter::gridIsScaledSmoothly()
+{
+    const QImage source = EngineFixtures::picture(
+        2, 2, {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    CharacterSupply supply(QStringLiteral("x"), false, 0);
+    const QList<Run> runs =
+        runsOf(bodyRows(PageWriter::write(&source, pageSettings(QStringLiteral("x"), 1), supply))
+                   .value(0));
+    QCOMPARE(runs.size(), 1);
+    QVERIFY2(runs[0].colour != QLatin1String("#000000") &&
+                 runs[0].colour != QLatin1String("#ffffff"),
+             qPrintable(runs[0].colour));
+}
+
+// Random pixels from a small palette, so that runs of many lengths occur: each row's runs are
+// exactly the stretches of equal pixel values, named as QColor::name() names them.
+void TestPageWriter::runsFollowPixelValues()
+{
+    QRandomGenerator random(12345);
+    const QRgb palette[] = {qRgb(0, 0, 0), qRgb(255, 128, 1), qRgb(10, 250, 171)};
+    QImage source(40, 60, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, palette[random.bounded(3)]);
+    }
+    for (int y = 0; y < 60; y += 7) // long runs too
+        source.setPixel(0, y, palette[0]);
+    const int width = 40;
+    const QImage grid = GridRules::scaleGrid(
+        source, width, GridRules::pageRows(source.width(), source.height(), width),
+        Qt::SmoothTransformation);
+    CharacterSupply supply(QStringLiteral("y"), false, 0);
+    const QStringList body =
+        bodyRows(PageWriter::write(&source, pageSettings(QStringLiteral("y"), width), supply));
+    QCOMPARE(body.size(), grid.height());
+
+    int totalRuns = 0;
+    for (int y = 0; y < grid.height(); ++y) {
+        QList<Run> expected;
+        for (int x = 0; x < grid.width(); ++x) {
+            const QRgb pixel = grid.pixel(x, y);
+            if (x == 0 || pixel != grid.pixel(x - 1, y))
+                expected.append(Run{QColor(pixel).name(), QString()});
+            expected.last().text.append(QLatin1Char('y'));
+        }
+        const QList<Run> runs = runsOf(body.at(y));
+        QCOMPARE(runs.size(), expected.size());
+        for (int i = 0; i < runs.size(); ++i) {
+            QCOMPARE(runs[i].colour, expected[i].colour);
+            QCOMPARE(runs[i].text, expected[i].text);
+        }
+        totalRuns += int(runs.size());
+    }
+    QVERIFY(totalRuns > grid.height() * 3);
+}
+
+void TestPageWriter::charactersAreEscaped_data()
+{
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("HTML specials") << "<>&\"'"
+                                   << "&lt;&gt;&amp;&quot;'";
+    QTest::newRow("space and non-ASCII")
+        << QString::fromUtf8(" \xC3\xA9\xE2\x82\xAC") << QString::fromUtf8(" \xC3\xA9\xE2\x82\xAC");
+    QTest::newRow("outside the BMP, two cells")
+        << QString::fromUtf8("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("lone surrogate") << QString(QChar(0xdc00)) << QString(QChar(0xdc00));
+}
+
+void TestPageWriter::charactersAreEscaped()
+{
+    QFETCH(QString, characters);
+    QFETCH(QString, written);
+    const int width = int(characters.size());
+    const QImage source = EngineFixtures::solidPicture(width, 1, qRgb(255, 255, 255));
+    CharacterSupply supply(characters, false, 0);
+    const QStringList body =
+        bodyRows(PageWriter::write(&source, pageSettings(characters, width), supply));
+    QCOMPARE(body, QStringList{QStringLiteral("<font color=</font><font color=#ffffff>") + written +
+                               QStringLiteral("</font>")});
+}
+
+void TestPageWriter::charactersContinueTheSequence()
+{
+    const QImage source = EngineFixtures::solidPicture(3, 2, qRgb(0, 0, 0));
+    CharacterSupply supply(QStringLiteral("01"), false, 0);
+    supply.skip(6); // a picture of 3 by 2 cells was painted first
+    const QStringList body =
+        bodyRows(PageWriter::write(&source, pageSettings(QStringLiteral("01"), 3), supply));
+    QCOMPARE(body.size(), 1);
+    QCOMPARE(runsOf(body.at(0)).value(0).text, QStringLiteral("010"));
+    QCOMPARE(supply.position(), 9);
+
+    const QImage rows = EngineFixtures::solidPicture(2, 6, qRgb(0, 0, 0));
+    CharacterSupply abc(QStringLiteral("abc"), false, 0);
+    const QStringList twoRows =
+        bodyRows(PageWriter::write(&rows, pageSettings(QStringLiteral("abc"), 2), abc));
+    QCOMPARE(twoRows.size(), 2);
+    QCOMPARE(runsOf(twoRows.at(0)).value(0).text, QStringLiteral("ab"));
+    QCOMPARE(runsOf(twoRows.at(1)).value(0).text, QStringLiteral("ca"));
+}
+
+void TestPageWriter::pageCannotBeStopped()
+{
+    const QImage source = EngineFixtures::solidPicture(64, 48, qRgb(1, 2, 3));
+    CharacterSupply supply(QStringLiteral("x"), false, 0);
+    ConversionProgress progress;
+    progress.rowDone = [](int) { return false; };
+    const QString page =
+        PageWriter::write(&source, pageSettings(QStringLiteral("x"), 20), supply, progress);
+    QCOMPARE(bodyRows(page).size(), 6); // 0.43 * 20 / 64 * 48 = 6.45
+    QVERIFY(page.endsWith(pageTail));
+}
+
+QTEST_GUILESS_MAIN(TestPageWriter)
+#include "tst_pagewriter.moc"
