@@ -1,0 +1,155 @@
+#include "tst_workflow_fixture.h"
+#include "windowprobe.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace WorkflowFiles;
+
+// "Convert!": the three results and the title, the settings it takes from the controls, a
+// runeprint too wide to make, and an aborted picture conversion.
+class TestWorkflowConvert : public WorkflowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void convertReplacesResults();
+    void settingsWaitForConvert();
+    void convertTooWide();
+    void abortPictureConversion();
+};
+
+void TestWorkflowConvert::convertReplacesResults()
+{
+    const QImage loaded = *WindowProbe(*window).resultImage();
+    convert();
+    const WindowState first = state();
+    QVERIFY(first.result && first.html && first.ascii);
+    QVERIFY(!first.result->isNull());
+    QVERIFY(*first.result != loaded);
+    QCOMPARE(first.title, appTitle + QStringLiteral(" - %1x%2 pixels")
+                                         .arg(first.result->width())
+                                         .arg(first.result->height()));
+    QCOMPARE(first.resultPixmap.size(), first.result->size());
+    QCOMPARE(first.textPage, *first.ascii);
+    QCOMPARE(first.ascii->section(QLatin1Char('\n'), 0, 0).size(), 130);
+
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(60);
+    convert();
+    const WindowState second = state();
+    QVERIFY(second.result->width() < first.result->width());
+    QCOMPARE(second.resultPixmap.size(), second.result->size());
+    QVERIFY(*second.html != *first.html);
+    QCOMPARE(second.ascii->section(QLatin1Char('\n'), 0, 0).size(), 60);
+    QCOMPARE(second.textPage, *second.ascii);
+    QCOMPARE(second.title, appTitle + QStringLiteral(" - %1x%2 pixels")
+                                          .arg(second.result->width())
+                                          .arg(second.result->height()));
+}
+
+void TestWorkflowConvert::settingsWaitForConvert()
+{
+    const QMap<QString, QVariant> initial = WindowProbe(*window).conversionSettings();
+    widget<QLineEdit>("charactersLine")->setText(QStringLiteral("ab"));
+    widget<QRadioButton>("sequenceButton")->setChecked(true);
+    widget<QComboBox>("fontsizeComboBox")->setCurrentIndex(2);
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(77);
+    chooseBackground(QStringLiteral("Red"));
+    QCOMPARE(WindowProbe(*window).conversionSettings(), initial);
+
+    convert();
+    const QMap<QString, QVariant> &settings = WindowProbe(*window).conversionSettings();
+    QCOMPARE(settings.value(QStringLiteral("characters")).toString(), QStringLiteral("ab"));
+    QCOMPARE(settings.value(QStringLiteral("random")).toBool(), false);
+    QCOMPARE(settings.value(QStringLiteral("fontsize")).toInt(), 12);
+    QCOMPARE(settings.value(QStringLiteral("width")).toInt(), 77);
+    QCOMPARE(settings.value(QStringLiteral("background")).value<QColor>(), QColor(255, 0, 0));
+    QCOMPARE(WindowProbe(*window).resultAscii()->section(QLatin1Char('\n'), 0, 0).size(), 77);
+}
+
+void TestWorkflowConvert::convertTooWide()
+{
+    convertTooWideExpectingBox();
+
+    QCOMPARE(driver->log().size(), 2);
+    QCOMPARE(driver->log()[1].title, QStringLiteral("Unable to convert image"));
+    QCOMPARE(widget<QLabel>("resultView")->text(),
+             QStringLiteral("Error: Probably ran out of memory, try decreasing \"width\"."));
+    QCOMPARE(window->windowTitle(), appTitle);
+    const WindowProbe probe(*window);
+    QVERIFY(probe.resultImage() && probe.resultImage()->isNull());
+
+    const QString &html = *probe.resultHtml();
+    QVERIFY(html.contains(QLatin1String("<!-- IMAGE ENDS HERE -->")));
+    QVERIFY(html.endsWith(QLatin1String("</td></tr></table></body></html>")));
+    const QStringList lines = probe.resultAscii()->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    for (const QString &line : lines)
+        QCOMPARE(line.size(), 3000);
+    QCOMPARE(widget<QTextEdit>("textArea")->toPlainText(), *probe.resultAscii());
+}
+
+void TestWorkflowConvert::abortPictureConversion()
+{
+    // A flat red picture on black, so that every row of cells shows ink; one character, so
+    // that the page and the text do not depend on where the picture stopped.
+    QImage flat(400, 300, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 40, 40));
+    open(writeFile(QStringLiteral("red.png"), encoded(flat, "PNG")));
+    widget<QLineEdit>("charactersLine")->setText(QStringLiteral("X"));
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(600);
+    convert();
+    const WindowState complete = state();
+
+    // The progress dialog lets events through once per row after it has appeared; the first
+    // chance to cancel it comes then.
+    QTimer canceller;
+    bool cancelled = false;
+    connect(&canceller, &QTimer::timeout, this, [&] {
+        const QList<QProgressDialog *> dialogs = window->findChildren<QProgressDialog *>();
+        for (QProgressDialog *dialog : dialogs) {
+            if (dialog->labelText() == QLatin1String("Converting image...") && !cancelled) {
+                dialog->cancel();
+                cancelled = true;
+            }
+        }
+    });
+    canceller.start(0);
+    convert();
+    canceller.stop();
+    QVERIFY(cancelled);
+
+    const WindowState aborted = state();
+    QCOMPARE(aborted.html, complete.html);
+    QCOMPARE(aborted.ascii, complete.ascii);
+    QCOMPARE(aborted.result->size(), complete.result->size());
+    QCOMPARE(aborted.resultPixmap.size(), complete.result->size());
+
+    // The text has one line per row of cells, which gives the height of a cell.
+    const int rows = int(complete.ascii->count(QLatin1Char('\n')));
+    QVERIFY(rows > 2);
+    const int cellHeight = (complete.result->height() - 2) / rows;
+    auto cellRowHasInk = [&](const QImage &picture, int row) {
+        const QRgb background = picture.pixel(0, 0);
+        for (int y = 1 + row * cellHeight; y < 1 + (row + 1) * cellHeight; ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) != background)
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(cellRowHasInk(*complete.result, rows - 1));
+    QVERIFY(cellRowHasInk(*aborted.result, 0));
+    QVERIFY(!cellRowHasInk(*aborted.result, rows - 1));
+}
+
+QTEST_MAIN(TestWorkflowConvert)
+#include "tst_workflow_convert.moc"

@@ -1,0 +1,232 @@
+#include "tst_workflow_fixture.h"
+#include "windowprobe.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace WorkflowFiles;
+
+// Opening pictures: the dialog, formats, unreadable files, large pictures, and the effects on a
+// new picture.
+class TestWorkflowLoading : public WorkflowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void openCancelled();
+    void openUnreadable_data();
+    void openUnreadable();
+    void openFormats_data();
+    void openFormats();
+    void openSameFileTwice();
+    void openLargePicture();
+    void openAfterConversionKeepsTexts();
+    void openWithEffectsOn_data();
+    void openWithEffectsOn();
+
+private:
+    void openExpectingFailure(const QString &path);
+};
+
+// Opens a file that cannot be read, expecting the loader's box and leaving every visible and
+// held state as it was.
+void TestWorkflowLoading::openExpectingFailure(const QString &path)
+{
+    const WindowState before = state();
+    driver->expect(DialogDriver::chooseFile(path));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("&Open..."))->trigger();
+
+    const QList<DialogDriver::Seen> &log = driver->log();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[1].className, QStringLiteral("QMessageBox"));
+    QCOMPARE(log[1].title, QStringLiteral("RUNEPRINT Converter"));
+    QCOMPARE(log[1].text, QStringLiteral("Unable to load %1.").arg(path));
+    verifySame(before, state());
+}
+
+void TestWorkflowLoading::openCancelled()
+{
+    const WindowState before = state();
+    QStringList filters;
+    QString selectedFilter;
+    driver->expect([&](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        if (files) {
+            filters = files->nameFilters();
+            selectedFilter = files->selectedNameFilter();
+        }
+        DialogDriver::reject()(dialog);
+    });
+    action(QStringLiteral("&Open..."))->trigger();
+
+    QCOMPARE(driver->log().size(), 1);
+    QCOMPARE(driver->log()[0].className, QStringLiteral("QFileDialog"));
+    QCOMPARE(driver->log()[0].title, QStringLiteral("Open Image File"));
+    // A .tif file is offered under "All (*)" only.
+    QCOMPARE(filters.size(), 2);
+    QCOMPARE(filters[0], QStringLiteral("Images (*.bmp *.gif *.jpg *.jpeg *.png *.tiff *.xpm)"));
+    QCOMPARE(filters[1].trimmed(), QStringLiteral("All (*)"));
+    QCOMPARE(selectedFilter, filters[0]);
+    verifySame(before, state());
+}
+
+void TestWorkflowLoading::openUnreadable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("text named x.png") << "x.png" << QByteArray("not a picture at all\n");
+    // Cut inside its headers, before any picture data.
+    const QImage photo = QImage(QStringLiteral(":/default.jpg"));
+    QTest::newRow("truncated JPEG") << "cut.jpg" << encoded(photo, "JPEG").left(300);
+    QTest::newRow("empty file") << "empty.bmp" << QByteArray();
+    // 60000 x 60000 pixels would need 13 GiB: refused before that memory is asked for.
+    QTest::newRow("decompression bomb") << "bomb.jpg" << jpegClaiming(60000, 60000);
+}
+
+void TestWorkflowLoading::openUnreadable()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = writeFile(name, bytes);
+    QVERIFY(!path.isEmpty());
+    openExpectingFailure(path);
+}
+
+void TestWorkflowLoading::openFormats_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QImage>("expected");
+
+    const QImage reference = paletteReference();
+    QImage indexed = reference.convertToFormat(QImage::Format_Indexed8);
+    QImage transparent = reference.convertToFormat(QImage::Format_ARGB32);
+    transparent.setPixel(1, 0, qRgba(10, 200, 30, 0));
+    transparent.setPixel(2, 1, qRgba(250, 128, 4, 0));
+    QImage opaqueTransparent = reference;
+    opaqueTransparent.setPixel(1, 0, qRgb(10, 200, 30));
+    opaqueTransparent.setPixel(2, 1, qRgb(250, 128, 4));
+
+    QTest::newRow("GIF") << "palette.gif" << paletteGif() << reference;
+    QTest::newRow("8-bit PNG") << "indexed.png" << encoded(indexed, "PNG") << reference;
+    QTest::newRow("XPM") << "picture.xpm" << encoded(reference, "XPM") << reference;
+    QTest::newRow("BMP") << "picture.bmp" << encoded(reference, "BMP") << reference;
+    QTest::newRow("TIFF") << "picture.tiff" << encoded(reference, "TIFF") << reference;
+    QTest::newRow("TIFF named .tif") << "picture.tif" << encoded(reference, "TIFF") << reference;
+    QTest::newRow("PNG with transparency")
+        << "transparent.png" << encoded(transparent, "PNG") << opaqueTransparent;
+}
+
+void TestWorkflowLoading::openFormats()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QImage, expected);
+    const QString path = writeFile(name, bytes);
+    QVERIFY(!path.isEmpty());
+
+    open(path);
+
+    const WindowProbe probe(*window);
+    QCOMPARE(driver->log().size(), 1);
+    QCOMPARE(probe.sourceImage()->format(), QImage::Format_RGB32);
+    QCOMPARE(*probe.sourceImage(), expected);
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x)
+            QCOMPARE(qAlpha(probe.sourceImage()->pixel(x, y)), 255);
+    }
+    QCOMPARE(*probe.workingImage(), expected);
+    QCOMPARE(*probe.resultImage(), expected);
+    QCOMPARE(window->windowTitle(), appTitle + QStringLiteral(" - 3x2 pixels"));
+    QCOMPARE(widget<QLabel>("originalView")->pixmap().size(), QSize(175, 116));
+    QCOMPARE(widget<QLabel>("resultView")->pixmap().size(), QSize(3, 2));
+}
+
+void TestWorkflowLoading::openSameFileTwice()
+{
+    const QString path = writeFile(QStringLiteral("twice.png"), encoded(paletteReference(), "PNG"));
+    open(path);
+    const WindowState once = state();
+    open(path);
+    verifySame(once, state());
+    QCOMPARE(driver->log().size(), 2);
+}
+
+void TestWorkflowLoading::openLargePicture()
+{
+    // 100 megapixels take 381 MiB once decoded, more than Qt lets a reader allocate by
+    // default; a photograph of that size must still open.
+    const QString path = writeFile(QStringLiteral("large.jpg"), jpegClaiming(10000, 10000));
+    QVERIFY(!path.isEmpty());
+    open(path);
+
+    const WindowProbe probe(*window);
+    QCOMPARE(driver->log().size(), 1);
+    QCOMPARE(probe.sourceImage()->size(), QSize(10000, 10000));
+    QCOMPARE(probe.sourceImage()->format(), QImage::Format_RGB32);
+    QCOMPARE(window->windowTitle(), appTitle + QStringLiteral(" - 10000x10000 pixels"));
+    QCOMPARE(widget<QLabel>("originalView")->pixmap().size(), QSize(175, 175));
+}
+
+void TestWorkflowLoading::openAfterConversionKeepsTexts()
+{
+    convert();
+    const WindowState converted = state();
+    QVERIFY(converted.html && converted.ascii);
+
+    const QString path = writeFile(QStringLiteral("next.bmp"), encoded(paletteReference(), "BMP"));
+    open(path);
+
+    const WindowState loaded = state();
+    QCOMPARE(loaded.html, converted.html);
+    QCOMPARE(loaded.ascii, converted.ascii);
+    QCOMPARE(loaded.textPage, converted.textPage);
+    QCOMPARE(loaded.result, std::optional<QImage>(paletteReference()));
+    QCOMPARE(loaded.title, appTitle + QStringLiteral(" - 3x2 pixels"));
+}
+
+void TestWorkflowLoading::openWithEffectsOn_data()
+{
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<bool>("gray");
+    QTest::addColumn<QRgb>("working");
+
+    QTest::newRow("none") << false << false << qRgb(10, 20, 30);
+    QTest::newRow("invert") << true << false << qRgb(245, 235, 225);
+    QTest::newRow("grayscale") << false << true << qRgb(18, 18, 18);
+    // Inverted first, then made gray: (11 * 245 + 16 * 235 + 5 * 225) >> 5 = 236.
+    QTest::newRow("both") << true << true << qRgb(236, 236, 236);
+}
+
+void TestWorkflowLoading::openWithEffectsOn()
+{
+    QFETCH(bool, invert);
+    QFETCH(bool, gray);
+    QFETCH(QRgb, working);
+
+    if (invert)
+        action(QStringLiteral("&Invert"))->trigger();
+    if (gray)
+        action(QStringLiteral("&Grayscale"))->trigger();
+    QImage picture(1, 1, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 20, 30));
+    open(writeFile(QStringLiteral("pixel.png"), encoded(picture, "PNG")));
+
+    const WindowProbe probe(*window);
+    QCOMPARE(probe.sourceImage()->pixel(0, 0), qRgb(10, 20, 30));
+    QCOMPARE(probe.resultImage()->pixel(0, 0), qRgb(10, 20, 30));
+    QCOMPARE(probe.workingImage()->pixel(0, 0), working);
+    QCOMPARE(widget<QLabel>("originalView")->pixmap().toImage().pixel(0, 0), working);
+    QCOMPARE(action(QStringLiteral("&Invert"))->isChecked(), invert);
+    QCOMPARE(action(QStringLiteral("&Grayscale"))->isChecked(), gray);
+}
+
+QTEST_MAIN(TestWorkflowLoading)
+#include "tst_workflow_loading.moc"
