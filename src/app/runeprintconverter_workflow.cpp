@@ -3,6 +3,7 @@
 #include "displayrules.h"
 #include "grayscale.h"
 #include "htmlconverter.h"
+#include "picturefile.h"
 #include "resultpixmap.h"
 
 #include <QAction>
@@ -12,27 +13,11 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QTextEdit>
-
-namespace {
-
-// Room for a decoded picture of 1 GiB: photographs of a few hundred megapixels open, while a
-// small file that claims gigapixels is refused before its memory is asked for. Qt's own
-// default of 256 MiB would turn away a photograph of 100 megapixels.
-constexpr int pictureAllocationLimitMiB = 1024;
-
-QImage readPicture(const QString &fileName)
-{
-    QImageReader::setAllocationLimit(pictureAllocationLimitMiB);
-    return QImage(fileName);
-}
-
-} // namespace
 
 void RuneprintConverter::open()
 {
@@ -46,18 +31,18 @@ void RuneprintConverter::open()
 
 void RuneprintConverter::loadImage(QString fileName)
 {
-    QImage picture = readPicture(fileName);
+    QImage picture = PictureFile::read(fileName);
     if (picture.isNull()) {
         QMessageBox::information(this, QCoreApplication::applicationName(),
                                  tr("Unable to load %1.").arg(fileName), QMessageBox::Ok);
         return;
     }
-    // The old pictures go first, so that two big pictures are never held at once.
+    // The old pictures go before the new one is converted, which may take a buffer of its own:
+    // the peak stays at the old picture plus the one just read.
     sourceImage.reset();
     workingImage.reset();
     resultImage.reset();
-    sourceImage =
-        std::make_unique<QImage>(std::move(picture).convertToFormat(QImage::Format_RGB32));
+    sourceImage = std::make_unique<QImage>(std::move(picture));
     resultImage = std::make_unique<QImage>(*sourceImage);
     // The effects that are switched on apply to the new picture as well, so the check marks
     // and the preview keep telling the same story.
