@@ -42,7 +42,8 @@ void RuneprintConverter::loadImage(QString fileName)
     sourceImage.reset();
     workingImage.reset();
     resultImage.reset();
-    sourceImage = std::make_unique<QImage>(std::move(picture));
+    sourceImage =
+        std::make_unique<QImage>(std::move(picture).convertToFormat(QImage::Format_RGB32));
     resultImage = std::make_unique<QImage>(*sourceImage);
     // The effects that are switched on apply to the new picture as well, so the check marks
     // and the preview keep telling the same story.

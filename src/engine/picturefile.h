@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Opening a picture file, the one way the window and the command-line converter both do it.
+namespace PictureFile {
+
+// Room for a decoded picture of 1 GiB: photographs of a few hundred megapixels open, while a
+// small file that claims gigapixels is refused before its memory is asked for. Qt's own
+// default of 256 MiB would turn away a photograph of 100 megapixels.
+constexpr int allocationLimitMiB = 1024;
+
+// Reads the picture in whatever format the image readers recognise from its contents and name,
+// as it is stored; the caller converts it to Format_RGB32 for the effects and the engine, once
+// it has let go of what the new picture replaces. A file that cannot be read gives a null
+// picture, and `problem`, when given, says why: the reader's reason, or the picture's size when
+// that is what stopped it.
+QImage read(const QString &fileName, QString *problem = nullptr);
+
+} // namespace PictureFile
