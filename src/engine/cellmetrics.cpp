@@ -26,7 +26,7 @@ int CellMetrics::dotsPerMeter(int dpi)
 
 int CellMetrics::screenDpi()
 {
-    // Without a screen (a converter run with no display) fonts fall back to 96 dots per inch too.
+    // Without a screen, the usual desktop resolution.
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? int(std::lround(screen->logicalDotsPerInchY())) : 96;
 }

@@ -8,7 +8,7 @@ ConversionProgressDialog::ConversionProgressDialog(QWidget *parent, const QStrin
 
 ConversionProgressDialog::~ConversionProgressDialog() = default;
 
-ConversionProgress ConversionProgressDialog::rows()
+ConversionProgress ConversionProgressDialog::perRow()
 {
     ConversionProgress progress = startOnly();
     progress.rowDone = [this](int rowsDone) { return rowDone(rowsDone); };

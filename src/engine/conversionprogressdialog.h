@@ -22,7 +22,7 @@ public:
     ~ConversionProgressDialog();
 
     // Progress that shows each row and stops on Abort.
-    ConversionProgress rows();
+    ConversionProgress perRow();
     // Progress that only shows the dialog, for work that cannot be stopped.
     ConversionProgress startOnly();
     void finish();

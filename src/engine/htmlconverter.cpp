@@ -38,7 +38,7 @@ const QImage &HtmlConverter::convertToImage(QWidget *parent)
     const CellMetrics cell = CellMetrics::measure(config.fontsize, CellMetrics::screenDpi());
     ConversionProgressDialog progress(parent, tr("Converting image..."), tr("Abort"));
     PictureResult result =
-        renderer.render(PictureRenderer::plan(*source, config, cell), supply, progress.rows());
+        renderer.render(PictureRenderer::plan(*source, config, cell), supply, progress.perRow());
     progress.finish();
     if (result.error == ConversionError::TooLarge) {
         reportError(result.error);
@@ -68,7 +68,7 @@ const QString &HtmlConverter::convertToAscii(QWidget *parent)
     }
     const CellMetrics cell = CellMetrics::measure(config.fontsize, CellMetrics::screenDpi());
     ConversionProgressDialog progress(parent, tr("Converting ASCII image..."), tr("Abort"));
-    ascii += AsciiRenderer::render(*source, config.width, cell, progress.rows());
+    ascii += AsciiRenderer::render(*source, config.width, cell, progress.perRow());
     progress.finish();
     return ascii;
 }
