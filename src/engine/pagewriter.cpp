@@ -29,7 +29,8 @@ static void writeColourName(QChar *out, QRgb pixel)
     }
 }
 
-// The character as the page writes it: the four HTML specials as entities, all else as is.
+// The character as the page writes it: the four characters with a meaning in HTML as
+// entities, all else as is.
 static QLatin1String entity(QChar character)
 {
     switch (character.unicode()) {

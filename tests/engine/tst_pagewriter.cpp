@@ -283,7 +283,7 @@ void TestPageWriter::charactersAreEscaped_data()
     QTest::addColumn<QString>("characters");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("HTML specials") << "<>&\"'"
+    QTest::newRow("HTML entities") << "<>&\"'"
                                    << "&lt;&gt;&amp;&quot;'";
     QTest::newRow("space and non-ASCII")
         << QString::fromUtf8(" \xC3\xA9\xE2\x82\xAC") << QString::fromUtf8(" \xC3\xA9\xE2\x82\xAC");
