@@ -1,0 +1,60 @@
+#include "commandline.h"
+
+#include "jobrunner.h"
+#include "optionparser.h"
+#include "progressbar.h"
+#include "resultwriter.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+
+#include <optional>
+
+namespace CommandLine {
+
+static void writeLine(QIODevice *device, const QString &text)
+{
+    device->write((text + QLatin1Char('\n')).toUtf8());
+}
+
+int run(const QStringList &arguments, const Streams &streams,
+        const std::function<bool()> &stopRequested)
+{
+    const QString program = QCoreApplication::applicationName();
+    OptionParser parser;
+    const OptionParser::Outcome outcome = parser.parse(arguments);
+    switch (outcome.action) {
+    case OptionParser::Outcome::ShowHelp:
+        streams.output->write(parser.helpText().toUtf8());
+        return ExitSuccess;
+    case OptionParser::Outcome::ShowVersion:
+        writeLine(streams.output,
+                  program + QLatin1Char(' ') + QCoreApplication::applicationVersion());
+        return ExitSuccess;
+    case OptionParser::Outcome::Fail:
+        writeLine(streams.errors, program + QStringLiteral(": ") + outcome.error);
+        return ExitUsage;
+    case OptionParser::Outcome::Run:
+        break;
+    }
+
+    std::optional<ProgressBar> bar;
+    if (streams.errorsAreTerminal && !outcome.options.quiet)
+        bar.emplace(streams.errors);
+    ResultWriter writer(streams.output);
+    writer.setStopCheck(stopRequested);
+    JobRunner runner(outcome.options, writer, [&](const QString &problem) {
+        if (bar)
+            bar->clear();
+        writeLine(streams.errors, program + QStringLiteral(": ") + problem);
+    });
+    runner.setStopCheck(stopRequested);
+    if (bar)
+        runner.setProgressBar(&*bar);
+    const int exitCode = runner.run();
+    if (bar)
+        bar->clear();
+    return exitCode;
+}
+
+} // namespace CommandLine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class QIODevice;
+
+// The command-line converter from its arguments to its exit code: help, version and argument
+// errors, then the conversions with their problems on the error stream, one line each.
+namespace CommandLine {
+
+struct Streams
+{
+    QIODevice *output = nullptr; // help, version and the results bound for "-"
+    QIODevice *errors = nullptr;
+    bool errorsAreTerminal = false; // a progress bar is drawn there unless --quiet
+};
+
+// `arguments` starts with the program's name. `stopRequested` is polled while converting.
+int run(const QStringList &arguments, const Streams &streams,
+        const std::function<bool()> &stopRequested = {});
+
+} // namespace CommandLine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "clioptions.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+// Turns the command line into CliOptions: every value checked, the outputs worked out for each
+// picture, and the mistakes that would make results overwrite each other or a picture refused
+// before anything is converted.
+class OptionParser
+{
+public:
+    struct Outcome
+    {
+        enum Action
+        {
+            Run,
+            ShowHelp,
+            ShowVersion,
+            Fail,
+        };
+        Action action = Fail;
+        CliOptions options;
+        QString error; // one line, for Fail
+    };
+
+    OptionParser();
+
+    // `arguments` starts with the program's name, as QCoreApplication::arguments() does.
+    Outcome parse(const QStringList &arguments);
+
+    // The options, the ways to name the outputs, and the exit codes.
+    QString helpText() const;
+
+private:
+    QString readSettings(CliOptions &options) const;
+    QString readOutputs(CliOptions &options) const;
+    QString namedOutputs(QList<OutputTarget> &outputs) const;
+
+    QCommandLineParser parser;
+    QCommandLineOption helpOption;
+    QCommandLineOption versionOption;
+    QCommandLineOption png, jpg, bmp, image, html, ascii, outDir, formats;
+    QCommandLineOption characters, sequence, random, fontSize, width, background, invert, grayscale,
+        seed, quiet;
+};

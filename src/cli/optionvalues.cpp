@@ -1,0 +1,147 @@
+#include "optionvalues.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace OptionValues {
+
+namespace {
+
+struct NamedSize
+{
+    const char *name;
+    int points;
+};
+constexpr NamedSize fontSizes[] = {{"Smallest", 6}, {"Smaller", 8},  {"Medium", 12},
+                                   {"Bigger", 16},  {"Biggest", 20}, {"Enormous", 32}};
+
+struct NamedColour
+{
+    const char *name;
+    QRgb rgb;
+};
+constexpr NamedColour backgrounds[] = {{"Black", 0xff000000},
+                                       {"White", 0xffffffff},
+                                       {"Red", 0xffff0000},
+                                       {"Green", 0xff00ff00},
+                                       {"Blue", 0xff0000ff}};
+
+struct NamedResult
+{
+    const char *name;
+    ResultKind kind;
+    const char *pictureFormat;
+};
+constexpr NamedResult results[] = {
+    {"png", ResultKind::Picture, "png"},  {"jpg", ResultKind::Picture, "jpg"},
+    {"jpeg", ResultKind::Picture, "jpg"}, {"bmp", ResultKind::Picture, "bmp"},
+    {"html", ResultKind::Page, ""},       {"txt", ResultKind::Text, ""},
+    {"ascii", ResultKind::Text, ""},
+};
+
+std::optional<int> wholeNumber(const QString &value)
+{
+    bool ok = false;
+    const int number = value.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> fontSize(const QString &value)
+{
+    const std::optional<int> points = wholeNumber(value);
+    for (const NamedSize &size : fontSizes) {
+        if (points ? *points == size.points
+                   : value.trimmed().compare(QLatin1String(size.name), Qt::CaseInsensitive) == 0)
+            return size.points;
+    }
+    return std::nullopt;
+}
+
+QString fontSizeChoices()
+{
+    QStringList points, names;
+    for (const NamedSize &size : fontSizes) {
+        points << QString::number(size.points);
+        names << QLatin1String(size.name);
+    }
+    return points.join(QLatin1String(", ")) + QLatin1String(" or ") +
+           names.join(QLatin1String(", "));
+}
+
+std::optional<int> width(const QString &value)
+{
+    const std::optional<int> columns = wholeNumber(value);
+    if (!columns || *columns < 1 || *columns > 3000)
+        return std::nullopt;
+    return columns;
+}
+
+std::optional<QColor> background(const QString &value)
+{
+    const QString name = value.trimmed();
+    for (const NamedColour &colour : backgrounds) {
+        if (name.compare(QLatin1String(colour.name), Qt::CaseInsensitive) == 0)
+            return QColor(colour.rgb);
+    }
+    const QColor colour = QColor::fromString(name);
+    if (!colour.isValid() || colour.alpha() != 255)
+        return std::nullopt;
+    return colour;
+}
+
+std::optional<quint32> seed(const QString &value)
+{
+    bool ok = false;
+    const quint32 number = value.trimmed().toUInt(&ok);
+    return ok ? std::optional<quint32>(number) : std::nullopt;
+}
+
+std::optional<QByteArray> pictureFormatOf(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const NamedResult &result : results) {
+        if (result.kind == ResultKind::Picture && suffix == QLatin1String(result.name))
+            return QByteArray(result.pictureFormat);
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<OutputTarget>> resultTypes(const QString &value)
+{
+    QList<OutputTarget> outputs;
+    QStringList seen;
+    for (const QString &entry : value.split(QLatin1Char(','))) {
+        const QString name = entry.trimmed().toLower();
+        const NamedResult *match = nullptr;
+        for (const NamedResult &result : results) {
+            if (name == QLatin1String(result.name))
+                match = &result;
+        }
+        if (!match)
+            return std::nullopt;
+        OutputTarget output{match->kind, QByteArray(match->pictureFormat), QString()};
+        const QString suffix = suffixOf(output);
+        if (!seen.contains(suffix)) {
+            seen << suffix;
+            outputs << output;
+        }
+    }
+    return outputs;
+}
+
+QString suffixOf(const OutputTarget &output)
+{
+    switch (output.kind) {
+    case ResultKind::Picture:
+        return QString::fromLatin1(output.pictureFormat);
+    case ResultKind::Page:
+        return QStringLiteral("html");
+    case ResultKind::Text:
+        break;
+    }
+    return QStringLiteral("txt");
+}
+
+} // namespace OptionValues

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "clioptions.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The rules for the values that the command line takes. Each returns nothing for a value it
+// does not accept.
+namespace OptionValues {
+
+// A point size the window offers (6, 8, 12, 16, 20, 32) or its name in the window's font size
+// list ("Smallest" ... "Enormous"), in any case.
+std::optional<int> fontSize(const QString &value);
+QString fontSizeChoices();
+
+// A whole number from 1 to 3000, the range of the window's width box.
+std::optional<int> width(const QString &value);
+
+// One of the window's background names ("Black", "White", "Red", "Green", "Blue") with the
+// window's colours, in any case; otherwise a colour name or #rrggbb as QColor reads it, as long
+// as it is opaque. The window's names come first: its "Green" is (0, 255, 0), not the darker
+// green that QColor knows by that name.
+std::optional<QColor> background(const QString &value);
+
+std::optional<quint32> seed(const QString &value);
+
+// The picture format that a file name's suffix names, in any case: "png", "jpg" for .jpg and
+// .jpeg, "bmp".
+std::optional<QByteArray> pictureFormatOf(const QString &fileName);
+
+// The results in a comma-separated list of png, jpg (or jpeg), bmp, html and txt (or ascii),
+// in the order given, each once. The empty list is refused.
+std::optional<QList<OutputTarget>> resultTypes(const QString &value);
+
+// The file suffix of a result: "png", "jpg", "bmp", "html" or "txt".
+QString suffixOf(const OutputTarget &output);
+
+} // namespace OptionValues

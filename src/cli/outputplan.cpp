@@ -1,0 +1,69 @@
+#include "outputplan.h"
+
+#include "optionvalues.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace OutputPlan {
+
+QList<ConversionJob> intoFolder(const QStringList &pictures, const QString &folder,
+                                const QList<OutputTarget> &types)
+{
+    QList<ConversionJob> jobs;
+    const QDir target(folder);
+    for (const QString &picture : pictures) {
+        ConversionJob job{picture, {}};
+        const QString name = QFileInfo(picture).completeBaseName();
+        for (OutputTarget output : types) {
+            output.path = target.filePath(name + QLatin1Char('.') + OptionValues::suffixOf(output));
+            job.outputs << output;
+        }
+        jobs << job;
+    }
+    return jobs;
+}
+
+QString fileIdentity(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.canonicalFilePath();
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(file.absoluteFilePath())
+                            : folder + QLatin1Char('/') + file.fileName();
+}
+
+QString clash(const QList<ConversionJob> &jobs)
+{
+    QHash<QString, QString> pictures; // file -> picture as given
+    for (const ConversionJob &job : jobs)
+        pictures.insert(fileIdentity(job.picture), job.picture);
+
+    QHash<QString, const ConversionJob *> written; // file -> the job that writes it
+    int toStandardOutput = 0;
+    for (const ConversionJob &job : jobs) {
+        for (const OutputTarget &output : job.outputs) {
+            if (output.toStandardOutput()) {
+                if (++toStandardOutput > 1)
+                    return QStringLiteral("only one result can go to standard output");
+                continue;
+            }
+            const QString file = fileIdentity(output.path);
+            if (pictures.contains(file))
+                return QStringLiteral("writing %1 would replace the picture %2")
+                    .arg(output.path, pictures.value(file));
+            if (const ConversionJob *earlier = written.value(file)) {
+                if (earlier == &job)
+                    return QStringLiteral("two results would be written to %1").arg(output.path);
+                return QStringLiteral("%1 would hold the results of both %2 and %3")
+                    .arg(output.path, earlier->picture, job.picture);
+            }
+            written.insert(file, &job);
+        }
+    }
+    return {};
+}
+
+} // namespace OutputPlan
