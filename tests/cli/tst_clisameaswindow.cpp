@@ -1,0 +1,326 @@
+#include "charactersupply.h"
+#include "clifixtures.h"
+#include "dialogdriver.h"
+#include "jobrunner.h"
+#include "optionvalues.h"
+#include "outputfiles.h"
+#include "resultwriter.h"
+#include "rowpainter.h"
+#include "runeprintconverter.h"
+#include "testenvironment.h"
+#include "windowprobe.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using CliFixtures::contents;
+
+namespace {
+
+// Counts what the picture renderer is asked to do, and paints nothing.
+struct PaintLog
+{
+    int allocations = 0;
+    int rowsPainted = 0;
+};
+
+class CountingPainter : public RowPainter
+{
+public:
+    explicit CountingPainter(PaintLog *log) : log(log) {}
+    void begin(QImage &, const PictureJob &) override {}
+    void paintRow(int, const QChar *, const QRgb *) override { ++log->rowsPainted; }
+    void end() override {}
+
+private:
+    PaintLog *log;
+};
+
+int runCli(const QStringList &arguments, const PictureRenderer *renderer = nullptr)
+{
+    const CliOptions options = CliFixtures::parsed(arguments);
+    QBuffer output;
+    output.open(QIODevice::WriteOnly);
+    ResultWriter writer(&output);
+    JobRunner runner(options, writer,
+                     [](const QString &problem) { qWarning("%s", qPrintable(problem)); });
+    if (renderer)
+        runner.setPictureRenderer(*renderer);
+    return runner.run();
+}
+
+// A picture with translucent and fully transparent pixels; opening it makes it opaque.
+QImage translucentPicture()
+{
+    QImage picture(120, 80, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 2, y * 3, (x * y) % 256, (x + y) % 3 * 120));
+    }
+    return picture;
+}
+
+} // namespace
+
+// The command-line converter against the window's "Convert!": for the same picture and
+// settings, the files it writes hold the very bytes that the window's Save commands write and
+// the very ASCII text the window shows.
+class TestCliSameAsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowNamesAndDefaults();
+    void sameResults_data();
+    void sameResults();
+
+private:
+    template <typename T> T *widget(const char *name) const
+    {
+        return window->findChild<T *>(QString::fromLatin1(name));
+    }
+    QAction *action(const QString &text) const;
+    void setUpWindow(const QString &picture, const QString &characters, bool random,
+                     const QString &fontSize, int width, const QString &background, bool invert,
+                     bool grayscale);
+    quint32 convertInWindow();
+
+    QTemporaryDir folder;
+    std::unique_ptr<DialogDriver> driver;
+    std::unique_ptr<RuneprintConverter> window;
+};
+
+void TestCliSameAsWindow::initTestCase()
+{
+    TestEnvironment::prepare();
+    QVERIFY(folder.isValid());
+    QVERIFY(CliFixtures::writeFile(folder.filePath(QStringLiteral("translucent.png")),
+                                   CliFixtures::encoded(translucentPicture(), "PNG")));
+}
+
+void TestCliSameAsWindow::init()
+{
+    driver = std::make_unique<DialogDriver>();
+    window = std::make_unique<RuneprintConverter>();
+    window->show();
+}
+
+void TestCliSameAsWindow::cleanup()
+{
+    window.reset();
+    if (driver)
+        QVERIFY2(driver->unexpected().isEmpty(), "a dialog opened that the test did not expect");
+    driver.reset();
+}
+
+QAction *TestCliSameAsWindow::action(const QString &text) const
+{
+    const QList<QAction *> actions = window->findChildren<QAction *>();
+    for (QAction *candidate : actions) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// The font sizes and backgrounds go by the names the window's lists show, to the values those
+// lists hold; with no options the settings are the window's at start-up.
+void TestCliSameAsWindow::windowNamesAndDefaults()
+{
+    const auto *sizes = widget<QComboBox>("fontsizeComboBox");
+    QCOMPARE(sizes->count(), 6);
+    for (int i = 0; i < sizes->count(); ++i) {
+        QCOMPARE(OptionValues::fontSize(sizes->itemText(i)), sizes->itemData(i).toInt());
+        QCOMPARE(OptionValues::fontSize(QString::number(sizes->itemData(i).toInt())),
+                 sizes->itemData(i).toInt());
+    }
+    const auto *backgrounds = widget<QComboBox>("bgcolourComboBox");
+    QCOMPARE(backgrounds->itemText(backgrounds->count() - 1), QStringLiteral("Custom..."));
+    for (int i = 0; i < backgrounds->count() - 1; ++i) {
+        const std::optional<QColor> colour = OptionValues::background(backgrounds->itemText(i));
+        QVERIFY2(colour, qPrintable(backgrounds->itemText(i)));
+        QCOMPARE(colour->rgba(), backgrounds->itemData(i).value<QColor>().rgba());
+    }
+
+    const QMap<QString, QVariant> &defaults = WindowProbe(*window).conversionSettings();
+    const CliOptions options =
+        CliFixtures::parsed({QStringLiteral("--ascii=-"), QStringLiteral("a.jpg")});
+    QCOMPARE(options.settings.characters, defaults.value(QStringLiteral("characters")).toString());
+    QCOMPARE(options.settings.random, defaults.value(QStringLiteral("random")).toBool());
+    QCOMPARE(options.settings.fontsize, defaults.value(QStringLiteral("fontsize")).toInt());
+    QCOMPARE(options.settings.width, defaults.value(QStringLiteral("width")).toInt());
+    QCOMPARE(options.settings.background,
+             defaults.value(QStringLiteral("background")).value<QColor>());
+    QCOMPARE(options.invert, defaults.value(QStringLiteral("invert")).toBool());
+    QCOMPARE(options.grayscale, defaults.value(QStringLiteral("grayscale")).toBool());
+}
+
+void TestCliSameAsWindow::sameResults_data()
+{
+    QTest::addColumn<QString>("picture"); // empty: the photograph
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<QString>("fontSize"); // as the window's list shows it
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("background"); // a name of the window's list, or #rrggbb
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<bool>("grayscale");
+    QTest::addColumn<QByteArray>("format");
+
+    QTest::newRow("window's start-up settings")
+        << ""
+        << "01" << true << "Smallest" << 130 << "Black" << false << false << "png"_qba;
+    QTest::newRow("sequence, odd width, JPEG")
+        << ""
+        << "RUNE" << false << "Smaller" << 61 << "White" << false << false << "jpg"_qba;
+    QTest::newRow("random, many characters, custom colour, BMP")
+        << ""
+        << "abcdefghijklmnopqrstuvwxyz" << true << "Medium" << 47 << "#336699" << false << false
+        << "bmp"_qba;
+    QTest::newRow("invert") << ""
+                            << "#@" << true << "Smallest" << 90 << "Green" << true << false
+                            << "png"_qba;
+    QTest::newRow("grayscale") << ""
+                               << "01" << false << "Bigger" << 40 << "Red" << false << true
+                               << "png"_qba;
+    QTest::newRow("invert and grayscale")
+        << ""
+        << "xo" << true << "Smallest" << 100 << "Blue" << true << true << "png"_qba;
+    QTest::newRow("escaped and split characters")
+        << "" << QString::fromUtf8("<&\"\xF0\x9F\x98\x80'") << false << "Smallest" << 70 << "Black"
+        << false << false << "png"_qba;
+    QTest::newRow("no characters")
+        << ""
+        << "" << true << "Biggest" << 25 << "Black" << false << false << "png"_qba;
+    QTest::newRow("translucent picture")
+        << "translucent.png"
+        << "01" << true << "Smallest" << 80 << "White" << false << false << "png"_qba;
+}
+
+void TestCliSameAsWindow::setUpWindow(const QString &picture, const QString &characters,
+                                      bool random, const QString &fontSize, int width,
+                                      const QString &background, bool invert, bool grayscale)
+{
+    driver->expect(DialogDriver::chooseFile(picture));
+    action(QStringLiteral("&Open..."))->trigger();
+    QCOMPARE(WindowProbe(*window).sourceImage()->size(), QImage(picture).size());
+
+    widget<QLineEdit>("charactersLine")->setText(characters);
+    widget<QRadioButton>(random ? "randomButton" : "sequenceButton")->setChecked(true);
+    auto *sizes = widget<QComboBox>("fontsizeComboBox");
+    sizes->setCurrentIndex(sizes->findText(fontSize));
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(width);
+
+    auto *backgrounds = widget<QComboBox>("bgcolourComboBox");
+    const bool custom = background.startsWith(QLatin1Char('#'));
+    const int entry = backgrounds->findText(custom ? QStringLiteral("Custom...") : background);
+    QVERIFY(entry >= 0);
+    if (custom)
+        driver->expect(DialogDriver::pickColour(QColor(background)));
+    backgrounds->setCurrentIndex(entry);
+    emit backgrounds->activated(entry);
+    QCOMPARE(driver->pendingHandlers(), 0);
+
+    // Invert first, then Grayscale: the order in which the window rebuilds its working picture.
+    if (invert)
+        action(QStringLiteral("&Invert"))->trigger();
+    if (grayscale)
+        action(QStringLiteral("&Grayscale"))->trigger();
+}
+
+// Presses "Convert!" and returns the seed the window's converter took: the clock's second,
+// read before and after, tried again when the second changed in between.
+quint32 TestCliSameAsWindow::convertInWindow()
+{
+    for (;;) {
+        const quint32 before = CharacterSupply::clockSeed();
+        widget<QPushButton>("convertButton")->click();
+        if (CharacterSupply::clockSeed() == before)
+            return before;
+    }
+}
+
+void TestCliSameAsWindow::sameResults()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, characters);
+    QFETCH(bool, random);
+    QFETCH(QString, fontSize);
+    QFETCH(int, width);
+    QFETCH(QString, background);
+    QFETCH(bool, invert);
+    QFETCH(bool, grayscale);
+    QFETCH(QByteArray, format);
+
+    const QString path = picture.isEmpty() ? CliFixtures::photo() : folder.filePath(picture);
+    setUpWindow(path, characters, random, fontSize, width, background, invert, grayscale);
+    if (QTest::currentTestFailed())
+        return;
+    const quint32 seed = convertInWindow();
+
+    const WindowProbe probe(*window);
+    QVERIFY(probe.resultImage() && !probe.resultImage()->isNull());
+    QVERIFY(probe.resultHtml() && probe.resultAscii());
+    const QString suffix = QString::fromLatin1(format);
+    const QString windowPicture = folder.filePath(QStringLiteral("window.") + suffix);
+    const QString windowPage = folder.filePath(QStringLiteral("window.html"));
+    QVERIFY(OutputFiles::writePicture(*probe.resultImage(), windowPicture));
+    QCOMPARE(OutputFiles::writeText(*probe.resultHtml(), windowPage).outcome,
+             OutputFiles::TextResult::Written);
+
+    QStringList settings{"--characters=" + characters,
+                         random ? "--random" : "--sequence",
+                         "--font-size",
+                         fontSize,
+                         "--width",
+                         QString::number(width),
+                         "--background",
+                         background,
+                         "--seed",
+                         QString::number(seed)};
+    if (invert)
+        settings << QStringLiteral("--invert");
+    if (grayscale)
+        settings << QStringLiteral("--grayscale");
+    const QString cliPicture = folder.filePath(QStringLiteral("cli.") + suffix);
+    const QString cliPage = folder.filePath(QStringLiteral("cli.html"));
+    const QString cliText = folder.filePath(QStringLiteral("cli.txt"));
+    QCOMPARE(runCli(settings + QStringList{"--image", cliPicture, "--html", cliPage, "--ascii",
+                                           cliText, path}),
+             int(ExitSuccess));
+
+    QCOMPARE(contents(cliPicture), contents(windowPicture));
+    QCOMPARE(contents(cliPage), contents(windowPage));
+    QCOMPARE(contents(cliText), probe.resultAscii()->toUtf8());
+
+    // The page alone paints nothing and still has the window's characters.
+    PaintLog log;
+    PictureRenderer counting;
+    counting.setAllocator([&log](const QSize &size, QImage::Format pictureFormat) {
+        ++log.allocations;
+        return PictureRenderer::plainAllocation(size, pictureFormat);
+    });
+    counting.setRowPainter([&log] { return std::make_unique<CountingPainter>(&log); });
+    const QString alonePage = folder.filePath(QStringLiteral("alone.html"));
+    QCOMPARE(runCli(settings + QStringList{"--html", alonePage, path}, &counting),
+             int(ExitSuccess));
+    QCOMPARE(log.allocations, 0);
+    QCOMPARE(log.rowsPainted, 0);
+    QCOMPARE(contents(alonePage), contents(windowPage));
+}
+
+QTEST_MAIN(TestCliSameAsWindow)
+#include "tst_clisameaswindow.moc"
