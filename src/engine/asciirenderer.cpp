@@ -4,26 +4,36 @@
 #include "grayscale.h"
 #include "gridrules.h"
 
+#include <array>
+
 QString AsciiRenderer::render(const QImage &source, int columns, const CellMetrics &cell,
                               const ConversionProgress &progress)
 {
     const qint64 rows = GridRules::pictureRows(source.width(), source.height(), columns,
                                                cell.width(), cell.height());
     QImage grid = GridRules::scaleGrid(source, columns, rows, Qt::FastTransformation);
-    Grayscale::apply(grid);
-    grid.invertPixels(QImage::InvertRgb);
+    if (!grid.isNull() && grid.depth() != 32)
+        grid = std::move(grid).convertToFormat(QImage::Format_RGB32);
+
+    // Making the grid gray, inverting it and reading the ramp at the red channel, 255 - gray,
+    // comes down to one character per gray value; the grid itself is only read.
+    std::array<QChar, 256> characterOfGray;
+    for (int gray = 0; gray < 256; ++gray)
+        characterOfGray[gray] = character(gray);
 
     const int gridColumns = grid.width();
     const int gridRows = grid.height();
-    QString text;
-    text.reserve(qsizetype(gridColumns + 1) * gridRows);
+    QString text(qsizetype(gridColumns + 1) * gridRows, Qt::Uninitialized);
+    QChar *out = text.data();
     progress.start(gridColumns, gridRows);
     for (int row = 0; row < gridRows; ++row) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(grid.constScanLine(row));
         for (int column = 0; column < gridColumns; ++column)
-            text.append(ramp.at(rampIndex(qRed(grid.pixel(column, row)))));
-        text.append(QLatin1Char('\n'));
+            *out++ = characterOfGray[Grayscale::value(pixels[column])];
+        *out++ = QLatin1Char('\n');
         if (!progress.proceed(row + 1))
             break;
     }
+    text.truncate(out - text.constData());
     return text;
 }
