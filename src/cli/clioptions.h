@@ -43,11 +43,22 @@ struct ConversionJob
     }
 };
 
+// The window's settings at start-up: "01" at random, the smallest font, 130 characters wide on
+// black.
+inline ConverterSettings windowStartSettings()
+{
+    ConverterSettings settings;
+    settings.characters = QStringLiteral("01");
+    settings.random = true;
+    settings.fontsize = 6;
+    settings.width = 130;
+    settings.background = QColor(0, 0, 0);
+    return settings;
+}
+
 struct CliOptions
 {
-    // The window's settings at start-up: "01" at random, the smallest font, 130 characters wide
-    // on black.
-    ConverterSettings settings{QStringLiteral("01"), true, 6, 130, QColor(0, 0, 0)};
+    ConverterSettings settings = windowStartSettings();
     bool invert = false;
     bool grayscale = false;
     // Without one, each picture is seeded as the window seeds a conversion: with the clock.
