@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -53,6 +54,10 @@ int main(int argc, char *argv[])
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
 
+#ifdef Q_OS_WIN
+    // Pictures go to standard output byte for byte, with no line ends translated.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     QFile output, errors;
     output.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     errors.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
