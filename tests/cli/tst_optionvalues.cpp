@@ -100,8 +100,8 @@ void TestOptionValues::background()
     QCOMPARE(read.has_value(), colour.has_value());
     if (colour) {
         QCOMPARE(read->rgba(), colour->rgba());
-        // The page names the background through QColor::name(): an RGB colour.
-        QCOMPARE(read->spec(), QColor::Rgb);
+        // What the page writes for the background.
+        QCOMPARE(read->name(), colour->name());
     }
 }
 
