@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using CliFixtures::contents;
 
@@ -96,7 +97,7 @@ private:
     void setUpWindow(const QString &picture, const QString &characters, bool random,
                      const QString &fontSize, int width, const QString &background, bool invert,
                      bool grayscale);
-    quint32 convertInWindow();
+    std::optional<quint32> convertInWindow();
 
     QTemporaryDir folder;
     std::unique_ptr<DialogDriver> driver;
@@ -242,15 +243,17 @@ void TestCliSameAsWindow::setUpWindow(const QString &picture, const QString &cha
 }
 
 // Presses "Convert!" and returns the seed the window's converter took: the clock's second,
-// read before and after, tried again when the second changed in between.
-quint32 TestCliSameAsWindow::convertInWindow()
+// read before and after, tried again when the second changed in between; nothing when it
+// changed every time.
+std::optional<quint32> TestCliSameAsWindow::convertInWindow()
 {
-    for (;;) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
         const quint32 before = CharacterSupply::clockSeed();
         widget<QPushButton>("convertButton")->click();
         if (CharacterSupply::clockSeed() == before)
             return before;
     }
+    return std::nullopt;
 }
 
 void TestCliSameAsWindow::sameResults()
@@ -269,7 +272,8 @@ void TestCliSameAsWindow::sameResults()
     setUpWindow(path, characters, random, fontSize, width, background, invert, grayscale);
     if (QTest::currentTestFailed())
         return;
-    const quint32 seed = convertInWindow();
+    const std::optional<quint32> seed = convertInWindow();
+    QVERIFY2(seed, "every conversion crossed a second of the clock");
 
     const WindowProbe probe(*window);
     QVERIFY(probe.resultImage() && !probe.resultImage()->isNull());
@@ -290,7 +294,7 @@ void TestCliSameAsWindow::sameResults()
                          "--background",
                          background,
                          "--seed",
-                         QString::number(seed)};
+                         QString::number(*seed)};
     if (invert)
         settings << QStringLiteral("--invert");
     if (grayscale)
