@@ -7,6 +7,7 @@ RUNEPRINT_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins
     libgl-dev fonts-liberation fontconfig
+    fonts-droid-fallback fonts-noto-color-emoji
     poppler-utils
 )
 

@@ -2,6 +2,8 @@
 
 #include <QTime>
 
+#include <algorithm>
+
 CharacterSupply::CharacterSupply(const QString &characters, bool random, quint32 seed)
     : characters(characters), random(random), generator(seed)
 {
@@ -17,6 +19,31 @@ QChar CharacterSupply::next()
     if (random)
         return characters.at(qsizetype(generator.generate() % quint32(n)));
     return characters.at(qsizetype(index++ % n));
+}
+
+void CharacterSupply::take(QChar *out, qsizetype count)
+{
+    const qsizetype n = characters.size();
+    if (count <= 0)
+        return;
+    if (n < 2) {
+        std::fill(out, out + count, n == 0 ? QChar(QLatin1Char('#')) : characters.at(0));
+        return;
+    }
+    const QChar *set = characters.constData();
+    if (random) {
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = set[generator.generate() % quint32(n)];
+        return;
+    }
+    qsizetype from = qsizetype(index % n);
+    index += count;
+    while (count > 0) {
+        const qsizetype piece = qMin(count, n - from);
+        out = std::copy(set + from, set + from + piece, out);
+        count -= piece;
+        from = 0;
+    }
 }
 
 void CharacterSupply::skip(qint64 cells)

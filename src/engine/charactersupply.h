@@ -20,6 +20,9 @@ public:
 
     QChar next();
 
+    // Fills `out` with the next `count` characters, the same as `count` calls of next().
+    void take(QChar *out, qsizetype count);
+
     // Moves on as if `cells` characters had been taken with next(), drawing nothing: the page
     // can continue where a picture that was never painted would have stopped.
     void skip(qint64 cells);

@@ -5,6 +5,10 @@
 void DrawTextRowPainter::begin(QImage &picture, const PictureJob &pictureJob)
 {
     job = &pictureJob;
+    // A new picture holds whatever its memory held; a translucent background must not be
+    // blended with that.
+    if (job->background.alpha() != 255)
+        picture.fill(Qt::transparent);
     painter.begin(&picture);
     painter.fillRect(picture.rect(), job->background);
     painter.setFont(job->cell.font());

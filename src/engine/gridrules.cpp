@@ -2,6 +2,7 @@
 
 #include <QtNumeric>
 
+#include <algorithm>
 #include <limits>
 
 namespace GridRules {
@@ -65,6 +66,33 @@ QImage scaleGrid(const QImage &source, int columns, qint64 rows, Qt::Transformat
     if (columns <= 0 || rows <= 0 || rows > intMax || columns * rows > intMax)
         return QImage();
     return source.scaled(QSize(columns, int(rows)), Qt::IgnoreAspectRatio, mode);
+}
+
+QImage pixelWords(const QImage &grid)
+{
+    if (grid.format() == QImage::Format_ARGB32)
+        return grid;
+    if (grid.format() != QImage::Format_RGB32)
+        return grid.convertToFormat(QImage::Format_ARGB32);
+    // pixel() reads an RGB32 word with its alpha bits set, whatever the memory holds.
+    const auto opaque = [&grid](int y) {
+        const auto *line = reinterpret_cast<const QRgb *>(grid.constScanLine(y));
+        return std::all_of(line, line + grid.width(),
+                           [](QRgb word) { return qAlpha(word) == 255; });
+    };
+    int y = 0;
+    while (y < grid.height() && opaque(y))
+        ++y;
+    if (y == grid.height())
+        return grid;
+    QImage words = grid.copy();
+    for (; y < words.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(words.scanLine(y));
+        for (int x = 0; x < words.width(); ++x)
+            line[x] |= 0xff000000u;
+    }
+    words.reinterpretAsFormat(QImage::Format_ARGB32);
+    return words;
 }
 
 } // namespace GridRules

@@ -3,14 +3,15 @@
 #include "cellmetrics.h"
 #include "charactersupply.h"
 #include "convertersettings.h"
-#include "drawtextrowpainter.h"
 #include "gridrules.h"
+#include "picturememory.h"
+#include "stamprowpainter.h"
 
 #include <QVarLengthArray>
 
 PictureRenderer::PictureRenderer()
-    : allocator(plainAllocation),
-      painterFactory([] { return std::unique_ptr<RowPainter>(new DrawTextRowPainter); })
+    : allocator(PictureMemory::allocate),
+      painterFactory([] { return std::unique_ptr<RowPainter>(new StampRowPainter); })
 {
 }
 
@@ -73,22 +74,16 @@ PictureResult PictureRenderer::render(const PictureJob &job, CharacterSupply &su
     const int dotsPerMeter = CellMetrics::dotsPerMeter(job.cell.dpi());
     picture.setDotsPerMeterX(dotsPerMeter);
     picture.setDotsPerMeterY(dotsPerMeter);
-    // A new picture holds whatever its memory held; a translucent background must not be
-    // blended with that.
-    if (job.background.alpha() != 255)
-        picture.fill(Qt::transparent);
 
     progress.start(job.columns, job.rows);
     const std::unique_ptr<RowPainter> painter = painterFactory();
     painter->begin(picture, job);
+    const QImage grid = GridRules::pixelWords(job.grid);
     QVarLengthArray<QChar, 1024> characters(job.columns);
-    QVarLengthArray<QRgb, 1024> colours(job.columns);
     for (int row = 0; row < job.rows; ++row) {
-        for (int column = 0; column < job.columns; ++column) {
-            colours[column] = job.grid.pixel(column, row);
-            characters[column] = supply.next();
-        }
-        painter->paintRow(row, characters.constData(), colours.constData());
+        supply.take(characters.data(), job.columns);
+        painter->paintRow(row, characters.constData(),
+                          reinterpret_cast<const QRgb *>(grid.constScanLine(row)));
         result.rowsDone = row + 1;
         if (!progress.proceed(result.rowsDone))
             break;

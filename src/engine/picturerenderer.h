@@ -32,8 +32,8 @@ struct PictureResult
 //
 // plan() works out what to draw; render() takes the picture's memory from the allocator, then
 // for each row takes the row's characters from the supply, left to right, and has the row
-// painter paint them. The allocator and the painter can be swapped; by default the picture is
-// a plain QImage and DrawTextRowPainter paints it.
+// painter paint them. The allocator and the painter can be swapped; by default the picture's
+// memory comes from PictureMemory and StampRowPainter paints it.
 class PictureRenderer
 {
 public:

@@ -22,6 +22,8 @@ private slots:
     void randomPicksComeFromTheSet();
     void skipMatchesTaking_data();
     void skipMatchesTaking();
+    void takeMatchesNext_data();
+    void takeMatchesNext();
     void clockSeedCountsSecondsSinceMidnight();
 };
 
@@ -104,6 +106,28 @@ void TestCharacterSupply::skipMatchesTaking()
         QCOMPARE(skipping.position(), taking.position());
         QCOMPARE(take(skipping, 50), take(taking, 50));
     }
+}
+
+void TestCharacterSupply::takeMatchesNext_data()
+{
+    skipMatchesTaking_data();
+}
+
+// Taking a row at once gives the characters, and leaves the supply, as one call per cell;
+// the rows start anywhere in the set.
+void TestCharacterSupply::takeMatchesNext()
+{
+    QFETCH(QString, characters);
+    QFETCH(bool, random);
+    CharacterSupply bulk(characters, random, 5);
+    CharacterSupply single(characters, random, 5);
+    for (const int count : {0, 1, 3, 7, 16, 1000}) {
+        QString row(count, Qt::Uninitialized);
+        bulk.take(row.data(), count);
+        QCOMPARE(row, take(single, count));
+        QCOMPARE(bulk.position(), single.position());
+    }
+    QCOMPARE(take(bulk, 20), take(single, 20));
 }
 
 void TestCharacterSupply::clockSeedCountsSecondsSinceMidnight()

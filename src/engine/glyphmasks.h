@@ -1,0 +1,47 @@
+#pragma once
+
+#include "cellmetrics.h"
+
+#include <QChar>
+#include <QRgb>
+
+#include <memory>
+#include <vector>
+
+// The pixels that one character leaves in a cell, found once per character by drawing it the
+// way the per-cell painter does: QPainter::drawText(cell, Qt::AlignCenter, text) on the
+// background, clipped to the cell. Cell origins are whole pixels and the centring offset is
+// the same in every cell, so those pixels are the same in every cell.
+//
+// A character's mask is exact when every pixel of the drawn cell is either the background or
+// exactly the pen colour, for two pen colours far from the background and from each other:
+// then any cell of that character is the pen colour where the mask is set and the background
+// elsewhere. Glyphs with blended edges or their own colours (a fallback font that paints in
+// colour, for instance) have no exact mask and are drawn with drawText instead.
+class GlyphMasks
+{
+public:
+    // `background` is the background's pixel in Format_ARGB32_Premultiplied.
+    GlyphMasks(const CellMetrics &cell, QRgb background);
+    ~GlyphMasks();
+    GlyphMasks(const GlyphMasks &) = delete;
+    GlyphMasks &operator=(const GlyphMasks &) = delete;
+
+    // Cell width x cell height words, row by row: all ones where the pen colour goes, zero where
+    // the background stays. Null when the character has no exact mask. Made on the first call
+    // for a character; the words stay valid as long as this object.
+    const quint32 *mask(QChar character);
+
+    // A mask with no pixels set: the cell of a character that is drawn some other way.
+    const quint32 *blank() const { return blankMask.get(); }
+
+private:
+    std::unique_ptr<quint32[]> measure(QChar character) const;
+
+    CellMetrics cell;
+    QRgb background;
+    std::unique_ptr<quint32[]> blankMask;
+    // Index into masks by UTF-16 code unit; -1: not measured yet, -2: no exact mask.
+    std::vector<int> index;
+    std::vector<std::unique_ptr<quint32[]>> masks;
+};

@@ -1,0 +1,167 @@
+#include "stamprowpainter.h"
+
+#include "glyphmasks.h"
+#include "picturejob.h"
+#include "rowworkers.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+// Pictures with rows of fewer pixels are stamped faster than threads can be started and fed.
+static constexpr qint64 workerRowPixels = 1 << 16;
+// Rows prepared ahead of the workers, per worker.
+static constexpr int slotsPerWorker = 4;
+
+// One line of `count` cells of `width` pixels, starting at `out`: the pen pixel where the
+// cell's mask line is set, the background elsewhere.
+template <int fixedWidth>
+static void stampLine(quint32 *out, const quint32 *const *masks, const quint32 *colours, int count,
+                      size_t maskLine, int runtimeWidth, quint32 background)
+{
+    const int width = fixedWidth > 0 ? fixedWidth : runtimeWidth;
+    for (int cell = 0; cell < count; ++cell) {
+        const quint32 *mask = masks[cell] + maskLine;
+        const quint32 difference = background ^ colours[cell];
+        for (int x = 0; x < width; ++x)
+            out[x] = background ^ (difference & mask[x]);
+        out += width;
+    }
+}
+
+// The cell widths of "Courier New" at the window's font sizes and their neighbours get a loop
+// of fixed length, which the compiler unrolls; other widths take the general loop.
+template <int... widths>
+static StampRowPainter::LineStamper stamperFor(int width, std::integer_sequence<int, widths...>)
+{
+    StampRowPainter::LineStamper stamper = stampLine<0>;
+    ((stamper = width == widths ? stampLine<widths> : stamper), ...);
+    return stamper;
+}
+
+StampRowPainter::StampRowPainter(int threads) : threads(threads) {}
+
+StampRowPainter::~StampRowPainter() = default;
+
+int StampRowPainter::defaultThreads()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+QRgb StampRowPainter::backgroundPixel(const QColor &background)
+{
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QPainter painter(&probe);
+    painter.fillRect(probe.rect(), background);
+    painter.end();
+    return reinterpret_cast<const QRgb *>(probe.constScanLine(0))[0];
+}
+
+void StampRowPainter::begin(QImage &target, const PictureJob &pictureJob)
+{
+    picture = &target;
+    job = &pictureJob;
+    bits = picture->bits();
+    bytesPerLine = picture->bytesPerLine();
+    background = backgroundPixel(job->background);
+    rowsPainted = 0;
+    masks = std::make_unique<GlyphMasks>(job->cell, background);
+    stamper = stamperFor(job->cell.width(),
+                         std::integer_sequence<int, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                               18, 20, 22, 24, 26, 28, 32>());
+    const qint64 rowPixels = qint64(picture->width()) * job->cell.height();
+    const bool useWorkers = threads > 1 && rowPixels >= workerRowPixels;
+    prepared.resize(useWorkers ? size_t(threads * slotsPerWorker) : 1);
+    for (PreparedRow &slot : prepared) {
+        slot.masks.resize(size_t(job->columns));
+        slot.colours.resize(size_t(job->columns));
+    }
+    if (useWorkers)
+        workers = std::make_unique<RowWorkers>(threads, int(prepared.size()),
+                                               [this](int slot) { stamp(prepared[size_t(slot)]); });
+    fillLines(0, std::min(1, picture->height()));
+}
+
+void StampRowPainter::paintRow(int row, const QChar *characters, const QRgb *colours)
+{
+    const int slot = workers ? workers->acquire() : 0;
+    PreparedRow &next = prepared[size_t(slot)];
+    next.row = row;
+    textCells.clear();
+    for (int column = 0; column < job->columns; ++column) {
+        const quint32 *mask = masks->mask(characters[column]);
+        if (!mask) {
+            mask = masks->blank();
+            textCells.push_back(column);
+        }
+        next.masks[size_t(column)] = mask;
+        next.colours[size_t(column)] = 0xff000000u | colours[column];
+    }
+    if (workers)
+        workers->submit(slot);
+    else
+        stamp(next);
+    rowsPainted = row + 1;
+    if (textCells.empty())
+        return;
+    if (workers)
+        workers->wait(slot);
+    drawWithText(row, characters, colours);
+}
+
+// Writes every pixel of the row's lines: the border, then each cell.
+void StampRowPainter::stamp(const PreparedRow &row) const
+{
+    const int width = job->cell.width();
+    const int height = job->cell.height();
+    const int top = 1 + row.row * height;
+    const int cellsEnd = 2 + job->columns * width;
+    for (int line = 0; line < height; ++line) {
+        auto *pixels = reinterpret_cast<quint32 *>(bits + (top + line) * bytesPerLine);
+        pixels[0] = background;
+        pixels[1] = background;
+        stamper(pixels + 2, row.masks.data(), row.colours.data(), job->columns,
+                size_t(line) * size_t(width), width, background);
+        std::fill(pixels + cellsEnd, pixels + picture->width(), background);
+    }
+}
+
+void StampRowPainter::fillLines(int first, int last)
+{
+    for (int line = first; line < last; ++line) {
+        auto *pixels = reinterpret_cast<quint32 *>(bits + line * bytesPerLine);
+        std::fill(pixels, pixels + picture->width(), background);
+    }
+}
+
+void StampRowPainter::drawWithText(int row, const QChar *characters, const QRgb *colours)
+{
+    if (!textPainter) {
+        textPainter = std::make_unique<QPainter>(picture);
+        textPainter->setFont(job->cell.font());
+    }
+    for (const int column : textCells) {
+        textPainter->setPen(QColor(colours[column]));
+        textPainter->drawText(job->cellRect(column, row), Qt::AlignCenter,
+                              QString(characters[column]));
+    }
+}
+
+void StampRowPainter::end()
+{
+    if (workers)
+        workers->finish();
+    workers.reset();
+    if (textPainter)
+        textPainter->end();
+    textPainter.reset();
+    fillLines(std::min(1 + rowsPainted * job->cell.height(), picture->height()), picture->height());
+    masks.reset();
+    prepared.clear();
+    picture = nullptr;
+    job = nullptr;
+    bits = nullptr;
+}
