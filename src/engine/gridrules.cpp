@@ -72,8 +72,16 @@ QImage pixelWords(const QImage &grid)
 {
     if (grid.format() == QImage::Format_ARGB32)
         return grid;
-    if (grid.format() != QImage::Format_RGB32)
-        return grid.convertToFormat(QImage::Format_ARGB32);
+    if (grid.format() != QImage::Format_RGB32) {
+        // Format conversions may round differently from pixel(), so ask pixel() itself.
+        QImage words(grid.size(), QImage::Format_ARGB32);
+        for (int y = 0; y < grid.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(words.scanLine(y));
+            for (int x = 0; x < grid.width(); ++x)
+                line[x] = grid.pixel(x, y);
+        }
+        return words;
+    }
     // pixel() reads an RGB32 word with its alpha bits set, whatever the memory holds.
     const auto opaque = [&grid](int y) {
         const auto *line = reinterpret_cast<const QRgb *>(grid.constScanLine(y));

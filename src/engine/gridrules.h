@@ -31,7 +31,8 @@ bool withinPictureLimit(qint64 width, qint64 height);
 QImage scaleGrid(const QImage &source, int columns, qint64 rows, Qt::TransformationMode mode);
 
 // The grid picture in a format whose 32-bit words are the values QImage::pixel() gives: the
-// picture itself when it has them already, otherwise a Format_ARGB32 copy.
+// picture itself when it has them already, otherwise a Format_ARGB32 copy. Null for a null
+// grid.
 QImage pixelWords(const QImage &grid);
 
 } // namespace GridRules

@@ -68,7 +68,12 @@ const QString &HtmlConverter::convertToAscii(QWidget *parent)
     }
     const CellMetrics cell = CellMetrics::measure(config.fontsize, CellMetrics::screenDpi());
     ConversionProgressDialog progress(parent, tr("Converting ASCII image..."), tr("Abort"));
-    ascii += AsciiRenderer::render(*source, config.width, cell, progress.perRow());
+    const QString text = AsciiRenderer::render(*source, config.width, cell, progress.perRow());
+    // The first text is taken over as it is rather than copied onto the empty one.
+    if (ascii.isEmpty() && !text.isEmpty())
+        ascii = text;
+    else
+        ascii += text;
     progress.finish();
     return ascii;
 }

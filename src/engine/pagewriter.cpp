@@ -5,6 +5,9 @@
 #include "gridrules.h"
 
 #include <QCoreApplication>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 static QString translated(const char *text)
 {
@@ -17,8 +20,8 @@ static QString tail()
                       "</td></tr></table></body></html>");
 }
 
-// Writes "#rrggbb" of the pixel's red, green and blue into `out`, which has room for 7.
-static void writeColourName(QChar *out, QRgb pixel)
+// Writes "#rrggbb" of the pixel's red, green and blue; returns the position after it.
+static QChar *writeColourName(QChar *out, QRgb pixel)
 {
     static constexpr char digits[] = "0123456789abcdef";
     const int channels[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
@@ -27,6 +30,7 @@ static void writeColourName(QChar *out, QRgb pixel)
         *out++ = QLatin1Char(digits[channel >> 4]);
         *out++ = QLatin1Char(digits[channel & 15]);
     }
+    return out;
 }
 
 // The character as the page writes it: the four characters with a meaning in HTML as
@@ -47,29 +51,43 @@ static QLatin1String entity(QChar character)
     }
 }
 
+static QChar *writeLatin1(QChar *out, QLatin1String text)
+{
+    return std::copy(text.begin(), text.end(), out);
+}
+
 // Colour runs in the grid: a row's first cell starts one, and so does every cell whose pixel
-// differs from the one before it.
-static qint64 countRuns(const QImage &grid)
+// differs from the one before it. `words` holds the pixels as QImage::pixel() gives them.
+static qint64 countRuns(const QImage &words)
 {
     qint64 runs = 0;
-    for (int row = 0; row < grid.height(); ++row) {
-        QRgb previous = 0;
-        for (int column = 0; column < grid.width(); ++column) {
-            const QRgb pixel = grid.pixel(column, row);
-            if (column == 0 || pixel != previous)
-                ++runs;
-            previous = pixel;
-        }
+    for (int row = 0; row < words.height(); ++row) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(words.constScanLine(row));
+        runs += words.width() > 0 ? 1 : 0;
+        for (int column = 1; column < words.width(); ++column)
+            runs += pixels[column] != pixels[column - 1] ? 1 : 0;
     }
     return runs;
 }
 
-static qsizetype longestEscape(const QString &characters)
+// How many characters the escapes of the next `cells` characters of the supply add to the
+// page, found on a copy so that the supply itself does not move.
+static qint64 escapeLength(const CharacterSupply &supply, const QString &characters, int columns,
+                           int rows)
 {
-    qsizetype longest = 1;
-    for (const QChar character : characters)
-        longest = qMax(longest, entity(character).size());
-    return longest;
+    const bool escapes = std::any_of(characters.begin(), characters.end(),
+                                     [](QChar character) { return !entity(character).isEmpty(); });
+    if (!escapes)
+        return 0;
+    CharacterSupply ahead = supply;
+    QVarLengthArray<QChar, 1024> row(columns);
+    qint64 extra = 0;
+    for (int y = 0; y < rows; ++y) {
+        ahead.take(row.data(), columns);
+        for (const QChar character : row)
+            extra += qMax<qsizetype>(entity(character).size() - 1, 0);
+    }
+    return extra;
 }
 
 int PageWriter::htmlFontSize(int fontsize)
@@ -120,40 +138,47 @@ QString PageWriter::write(const QImage *source, const ConverterSettings &setting
     if (grid.isNull())
         return page + translated("ERROR: IMAGE TOO SMALL</pre>\n</td></tr></table></body></html>");
 
-    const int columns = grid.width();
-    const int rows = grid.height();
+    const QImage words = GridRules::pixelWords(grid);
+    const int columns = words.width();
+    const int rows = words.height();
     progress.start(columns, rows);
 
     static constexpr QLatin1String rowStart("<font color=");
     static constexpr QLatin1String rowEnd("</font>\n");
     static constexpr QLatin1String runStart("</font><font color=");
+    constexpr qsizetype runLength = runStart.size() + 8; // and "#rrggbb>"
     const QString pageTail = tail();
-    page.reserve(page.size() + qsizetype(rows) * (rowStart.size() + rowEnd.size()) +
-                 countRuns(grid) * (runStart.size() + 8) +
-                 qsizetype(columns) * rows * longestEscape(settings.characters) + pageTail.size());
+    // The page is as long as this, to the character: it is written in place, never grown.
+    const qsizetype headLength = page.size();
+    const qsizetype length = headLength + qsizetype(rows) * (rowStart.size() + rowEnd.size()) +
+                             countRuns(words) * runLength + qsizetype(columns) * rows +
+                             escapeLength(supply, settings.characters, columns, rows) +
+                             pageTail.size();
+    page.reserve(length);
+    page.resize(length);
 
-    QChar run[runStart.size() + 8];
-    std::copy(runStart.begin(), runStart.end(), run);
-    run[runStart.size() + 7] = QLatin1Char('>');
+    QChar *out = page.data() + headLength;
+    QVarLengthArray<QChar, 1024> characters(columns);
     for (int row = 0; row < rows; ++row) {
-        page.append(rowStart);
-        QRgb previous = 0;
+        const auto *pixels = reinterpret_cast<const QRgb *>(words.constScanLine(row));
+        supply.take(characters.data(), columns);
+        out = writeLatin1(out, rowStart);
         for (int column = 0; column < columns; ++column) {
-            const QRgb pixel = grid.pixel(column, row);
-            if (column == 0 || pixel != previous) {
-                writeColourName(run + runStart.size(), pixel);
-                page.append(run, runStart.size() + 8);
-                previous = pixel;
+            if (column == 0 || pixels[column] != pixels[column - 1]) {
+                out = writeLatin1(out, runStart);
+                out = writeColourName(out, pixels[column]);
+                *out++ = QLatin1Char('>');
             }
-            const QChar character = supply.next();
+            const QChar character = characters[column];
             const QLatin1String escaped = entity(character);
             if (escaped.isEmpty())
-                page.append(character);
+                *out++ = character;
             else
-                page.append(escaped);
+                out = writeLatin1(out, escaped);
         }
-        page.append(rowEnd);
+        out = writeLatin1(out, rowEnd);
     }
-    page.append(pageTail);
+    std::copy(pageTail.begin(), pageTail.end(), out);
+    Q_ASSERT(out + pageTail.size() == page.data() + page.size());
     return page;
 }

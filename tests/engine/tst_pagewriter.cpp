@@ -73,6 +73,8 @@ private slots:
     void charactersAreEscaped();
     void charactersContinueTheSequence();
     void pageCannotBeStopped();
+    void pageMatchesTheRuleCellByCell_data();
+    void pageMatchesTheRuleCellByCell();
 };
 
 void TestPageWriter::workedExample()
@@ -335,6 +337,86 @@ void TestPageWriter::pageCannotBeStopped()
         PageWriter::write(&source, pageSettings(QStringLiteral("x"), 20), supply, progress);
     QCOMPARE(bodyRows(page).size(), 6); // 0.43 * 20 / 64 * 48 = 6.45
     QVERIFY(page.endsWith(pageTail));
+}
+
+// The page as the rule reads, built cell by cell: QImage::pixel(), QColor::name() and
+// QString::toHtmlEscaped() per cell.
+static QString pageByTheRule(const QImage &source, const ConverterSettings &settings,
+                             CharacterSupply &supply)
+{
+    const QImage grid =
+        GridRules::scaleGrid(source, settings.width,
+                             GridRules::pageRows(source.width(), source.height(), settings.width),
+                             Qt::SmoothTransformation);
+    QString page = PageWriter::head(settings.background, settings.fontsize);
+    for (int y = 0; y < grid.height(); ++y) {
+        page += QStringLiteral("<font color=");
+        for (int x = 0; x < grid.width(); ++x) {
+            const QRgb pixel = grid.pixel(x, y);
+            if (x == 0 || pixel != grid.pixel(x - 1, y))
+                page +=
+                    QStringLiteral("</font><font color=") + QColor(pixel).name() + QLatin1Char('>');
+            page += QString(supply.next()).toHtmlEscaped();
+        }
+        page += QStringLiteral("</font>\n");
+    }
+    return page + pageTail;
+}
+
+// Noise from a small palette (runs of every length), in the given format; with alpha, equal
+// colours of different opacity are different runs.
+static QImage noise(int width, int height, QImage::Format format, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const QRgb palette[] = {qRgba(0, 0, 0, 255), qRgba(255, 128, 1, 255), qRgba(255, 128, 1, 90),
+                            qRgba(10, 250, 171, 0), qRgba(200, 200, 200, 255)};
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, palette[random.bounded(int(std::size(palette)))]);
+    }
+    return picture.convertToFormat(format);
+}
+
+void TestPageWriter::pageMatchesTheRuleCellByCell_data()
+{
+    QTest::addColumn<QImage>("source");
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<int>("width");
+
+    const QImage opaque = noise(90, 70, QImage::Format_RGB32, 1);
+    QTest::newRow("entities in sequence") << opaque << "a<b>c&d\"e'" << false << 37;
+    QTest::newRow("entities at random") << opaque << "<&x\"" << true << 64;
+    QTest::newRow("only entities at random") << opaque << "&<" << true << 90;
+    QTest::newRow("non-ASCII and surrogates")
+        << opaque << QString::fromUtf8("\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80") << true << 50;
+    QTest::newRow("no characters") << opaque << "" << false << 21;
+    QTest::newRow("one entity") << opaque << "&" << true << 13;
+    QTest::newRow("translucent source")
+        << noise(60, 40, QImage::Format_ARGB32, 2) << "01" << false << 60;
+    QTest::newRow("premultiplied source")
+        << noise(60, 40, QImage::Format_ARGB32_Premultiplied, 3) << "<>" << true << 45;
+    QTest::newRow("one column") << opaque << "&&x" << false << 1;
+}
+
+// The page is exactly the rule's page, and exactly as long as its text: no room is left over.
+void TestPageWriter::pageMatchesTheRuleCellByCell()
+{
+    QFETCH(QImage, source);
+    QFETCH(QString, characters);
+    QFETCH(bool, random);
+    QFETCH(int, width);
+    const ConverterSettings settings = pageSettings(characters, width, QColor(9, 99, 199), 12);
+    CharacterSupply supply(characters, random, 777);
+    CharacterSupply ruleSupply(characters, random, 777);
+    supply.skip(5);
+    ruleSupply.skip(5);
+    const QString page = PageWriter::write(&source, settings, supply);
+    const QString expected = pageByTheRule(source, settings, ruleSupply);
+    QCOMPARE(page, expected);
+    QCOMPARE(page.capacity(), page.size());
+    QCOMPARE(supply.next(), ruleSupply.next());
 }
 
 QTEST_GUILESS_MAIN(TestPageWriter)
