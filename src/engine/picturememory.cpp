@@ -3,6 +3,10 @@
 #include <limits>
 
 #ifdef Q_OS_LINUX
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include <sys/mman.h>
 #endif
 
@@ -10,6 +14,9 @@ namespace PictureMemory {
 
 #ifdef Q_OS_LINUX
 static constexpr size_t hugePage = size_t(2) << 20;
+// Smaller pictures are quicker from the heap, whose freed memory the next picture reuses
+// without clearing it again.
+static constexpr qint64 smallestMapped = qint64(32) << 20;
 
 struct Mapping
 {
@@ -52,7 +59,7 @@ QImage allocate(const QSize &size, QImage::Format format)
     const int depth = int(QImage::toPixelFormat(format).bitsPerPixel());
     const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
     const qint64 bytes = bytesPerLine * size.height();
-    if (depth == 32 && size.isValid() && bytes >= qint64(hugePage) &&
+    if (depth == 32 && size.isValid() && bytes >= smallestMapped &&
         bytesPerLine <= std::numeric_limits<int>::max()) {
         Mapping *mapping = mapAligned(size_t(bytes));
         if (!mapping)
@@ -65,6 +72,36 @@ QImage allocate(const QSize &size, QImage::Format format)
     }
 #endif
     return QImage(size, format);
+}
+
+void prepare(QImage &picture)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    if (picture.sizeInBytes() < smallestMapped)
+        return;
+    // Whole huge pages, each in one part, so that no two threads clear the same one.
+    const auto start = reinterpret_cast<quintptr>(picture.bits()) / hugePage * hugePage;
+    const auto end = reinterpret_cast<quintptr>(picture.bits() + picture.sizeInBytes());
+    const size_t pages = (end - start + hugePage - 1) / hugePage;
+    const size_t parts = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const auto populate = [&](size_t part) {
+        const quintptr first = std::max(start + pages * part / parts * hugePage,
+                                        reinterpret_cast<quintptr>(picture.bits()) / 4096 * 4096);
+        const quintptr last =
+            std::min(start + pages * (part + 1) / parts * hugePage, (end + 4095) / 4096 * 4096);
+        // A system without it, or without the memory, leaves the pages to the painting.
+        if (last > first)
+            madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part)
+        helpers.emplace_back(populate, part);
+    populate(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+#else
+    Q_UNUSED(picture);
+#endif
 }
 
 } // namespace PictureMemory

@@ -2,6 +2,7 @@
 
 #include "glyphmasks.h"
 #include "picturejob.h"
+#include "picturememory.h"
 #include "rowworkers.h"
 
 #include <QPainter>
@@ -10,8 +11,12 @@
 #include <thread>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Pictures with rows of fewer pixels are stamped faster than threads can be started and fed.
-static constexpr qint64 workerRowPixels = 1 << 16;
+static constexpr qint64 workerRowPixels = 1 << 15;
 // Rows prepared ahead of the workers, per worker.
 static constexpr int slotsPerWorker = 4;
 
@@ -64,6 +69,7 @@ void StampRowPainter::begin(QImage &target, const PictureJob &pictureJob)
 {
     picture = &target;
     job = &pictureJob;
+    PictureMemory::prepare(*picture);
     bits = picture->bits();
     bytesPerLine = picture->bytesPerLine();
     background = backgroundPixel(job->background);
@@ -78,6 +84,8 @@ void StampRowPainter::begin(QImage &target, const PictureJob &pictureJob)
     for (PreparedRow &slot : prepared) {
         slot.masks.resize(size_t(job->columns));
         slot.colours.resize(size_t(job->columns));
+        // Background everywhere; stamping overwrites the cells and leaves the border.
+        slot.line.assign(size_t(picture->width()), background);
     }
     if (useWorkers)
         workers = std::make_unique<RowWorkers>(threads, int(prepared.size()),
@@ -112,21 +120,40 @@ void StampRowPainter::paintRow(int row, const QChar *characters, const QRgb *col
     drawWithText(row, characters, colours);
 }
 
+// Copies a finished line into the picture with stores that go around the cache: the picture
+// is far larger than the cache, and ordinary stores would first read every line they write.
+static void streamLine(quint32 *out, const quint32 *line, size_t count)
+{
+#ifdef __SSE2__
+    size_t i = 0;
+    for (; i < count && reinterpret_cast<quintptr>(out + i) % 16 != 0; ++i)
+        out[i] = line[i];
+    for (; i + 4 <= count; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i *>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + i)));
+    for (; i < count; ++i)
+        out[i] = line[i];
+#else
+    std::copy(line, line + count, out);
+#endif
+}
+
 // Writes every pixel of the row's lines: the border, then each cell.
-void StampRowPainter::stamp(const PreparedRow &row) const
+void StampRowPainter::stamp(PreparedRow &row) const
 {
     const int width = job->cell.width();
     const int height = job->cell.height();
     const int top = 1 + row.row * height;
-    const int cellsEnd = 2 + job->columns * width;
-    for (int line = 0; line < height; ++line) {
-        auto *pixels = reinterpret_cast<quint32 *>(bits + (top + line) * bytesPerLine);
-        pixels[0] = background;
-        pixels[1] = background;
-        stamper(pixels + 2, row.masks.data(), row.colours.data(), job->columns,
-                size_t(line) * size_t(width), width, background);
-        std::fill(pixels + cellsEnd, pixels + picture->width(), background);
+    quint32 *line = row.line.data();
+    for (int y = 0; y < height; ++y) {
+        stamper(line + 2, row.masks.data(), row.colours.data(), job->columns,
+                size_t(y) * size_t(width), width, background);
+        streamLine(reinterpret_cast<quint32 *>(bits + (top + y) * bytesPerLine), line,
+                   row.line.size());
     }
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
 }
 
 void StampRowPainter::fillLines(int first, int last)

@@ -50,9 +50,11 @@ private:
         int row = 0;
         std::vector<const quint32 *> masks;
         std::vector<quint32> colours;
+        // One line of the picture, put together here before it is written out.
+        std::vector<quint32> line;
     };
 
-    void stamp(const PreparedRow &prepared) const;
+    void stamp(PreparedRow &prepared) const;
     void fillLines(int first, int last);
     void drawWithText(int row, const QChar *characters, const QRgb *colours);
 

@@ -104,12 +104,13 @@ void TestWorkflowConvert::abortPictureConversion()
     flat.fill(qRgb(200, 40, 40));
     open(writeFile(QStringLiteral("red.png"), encoded(flat, "PNG")));
     widget<QLineEdit>("charactersLine")->setText(QStringLiteral("X"));
-    widget<QSpinBox>("imagewidthSpinBox")->setValue(600);
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(3000);
     convert();
     const WindowState complete = state();
 
-    // The progress dialog lets events through once per row after it has appeared; the first
-    // chance to cancel it comes then.
+    // The progress dialog lets events through once per row after it has appeared, 50 ms into
+    // the conversion; the first chance to cancel it comes then. Width 3000 makes a picture that
+    // takes several times that to paint.
     QTimer canceller;
     bool cancelled = false;
     connect(&canceller, &QTimer::timeout, this, [&] {

@@ -9,6 +9,8 @@ class TestPictureMemory : public QObject
 private slots:
     void givesAWholePicture_data();
     void givesAWholePicture();
+    void prepareKeepsThePixels_data();
+    void prepareKeepsThePixels();
     void noMemoryGivesANullPicture_data();
     void noMemoryGivesANullPicture();
 };
@@ -19,11 +21,12 @@ void TestPictureMemory::givesAWholePicture_data()
     QTest::addColumn<QImage::Format>("format");
     QTest::newRow("3x2, the empty grid's picture")
         << QSize(3, 2) << QImage::Format_ARGB32_Premultiplied;
-    QTest::newRow("just under 2 MiB") << QSize(1023, 512) << QImage::Format_ARGB32_Premultiplied;
-    QTest::newRow("a few huge pages, odd width")
-        << QSize(6003, 1001) << QImage::Format_ARGB32_Premultiplied;
-    QTest::newRow("other 32-bit format") << QSize(3000, 700) << QImage::Format_RGB32;
-    QTest::newRow("8 bits per pixel") << QSize(3000, 1000) << QImage::Format_Grayscale8;
+    QTest::newRow("just under 32 MiB") << QSize(4095, 2048) << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("just over 32 MiB") << QSize(4097, 2048) << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("many huge pages, odd width")
+        << QSize(6003, 2001) << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("other 32-bit format") << QSize(3000, 3000) << QImage::Format_RGB32;
+    QTest::newRow("8 bits per pixel") << QSize(9000, 4000) << QImage::Format_Grayscale8;
 }
 
 // Every pixel of the picture can be written and read back, each line where scanLine() says,
@@ -39,6 +42,7 @@ void TestPictureMemory::givesAWholePicture()
         QCOMPARE(picture.size(), size);
         QCOMPARE(picture.format(), format);
         QVERIFY(picture.bytesPerLine() >= (size.width() * picture.depth() + 7) / 8);
+        PictureMemory::prepare(picture);
         for (int y = 0; y < size.height(); ++y)
             std::fill_n(picture.scanLine(y), picture.bytesPerLine(), uchar(y % 251));
         copy = picture;
@@ -48,6 +52,34 @@ void TestPictureMemory::givesAWholePicture()
         QVERIFY(std::all_of(line, line + copy.bytesPerLine(),
                             [y](uchar byte) { return byte == uchar(y % 251); }));
     }
+}
+
+void TestPictureMemory::prepareKeepsThePixels_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("mapped");
+    QTest::newRow("mapped") << QSize(5000, 2000) << true;
+    QTest::newRow("from the heap, odd size") << QSize(4099, 2501) << false;
+    QTest::newRow("small") << QSize(31, 7) << false;
+}
+
+// Preparing a picture, wherever its memory came from, changes none of its pixels.
+void TestPictureMemory::prepareKeepsThePixels()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, mapped);
+    QImage picture = mapped ? PictureMemory::allocate(size, QImage::Format_ARGB32_Premultiplied)
+                            : QImage(size, QImage::Format_ARGB32_Premultiplied);
+    const uchar *bits = picture.constBits();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = quint32(x) * 2654435761u ^ quint32(y);
+    }
+    const QImage before = picture.copy();
+    PictureMemory::prepare(picture);
+    QCOMPARE(picture.constBits(), bits);
+    QVERIFY(picture == before);
 }
 
 void TestPictureMemory::noMemoryGivesANullPicture_data()
