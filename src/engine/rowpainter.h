@@ -15,13 +15,16 @@ class RowPainter
 public:
     virtual ~RowPainter();
 
-    // Called once before the first row; fills the whole picture with job.background. The
-    // picture and the job stay alive until end().
+    // Called once before the first row. The picture's memory holds anything; the picture and
+    // the job stay alive until end().
     virtual void begin(QImage &picture, const PictureJob &job) = 0;
 
-    // Paints row `row`: characters[x] in the opaque colour colours[x] (alpha not used),
-    // centred in job.cellRect(x, row) and clipped to it, for each column x.
+    // Paints row `row`, rows in order from 0: characters[x] in the opaque colour colours[x]
+    // (alpha not used), centred in job.cellRect(x, row) and clipped to it, for each column x.
+    // Both arrays are only valid during the call.
     virtual void paintRow(int row, const QChar *characters, const QRgb *colours) = 0;
 
+    // Called once after the last row painted, which need not be the job's last. Afterwards
+    // the picture is whole: the rows painted, and job.background everywhere else.
     virtual void end() = 0;
 };

@@ -19,6 +19,8 @@
 static constexpr qint64 workerRowPixels = 1 << 15;
 // Rows prepared ahead of the workers, per worker.
 static constexpr int slotsPerWorker = 4;
+// Pictures of this many bytes or more are written around the cache; smaller ones may stay in it.
+static constexpr qint64 streamingBytes = qint64(32) << 20;
 
 // One line of `count` cells of `width` pixels, starting at `out`: the pen pixel where the
 // cell's mask line is set, the background elsewhere.
@@ -80,6 +82,7 @@ void StampRowPainter::begin(QImage &target, const PictureJob &pictureJob)
                                                18, 20, 22, 24, 26, 28, 32>());
     const qint64 rowPixels = qint64(picture->width()) * job->cell.height();
     const bool useWorkers = threads > 1 && rowPixels >= workerRowPixels;
+    streaming = picture->sizeInBytes() >= streamingBytes;
     prepared.resize(useWorkers ? size_t(threads * slotsPerWorker) : 1);
     for (PreparedRow &slot : prepared) {
         slot.masks.resize(size_t(job->columns));
@@ -148,8 +151,11 @@ void StampRowPainter::stamp(PreparedRow &row) const
     for (int y = 0; y < height; ++y) {
         stamper(line + 2, row.masks.data(), row.colours.data(), job->columns,
                 size_t(y) * size_t(width), width, background);
-        streamLine(reinterpret_cast<quint32 *>(bits + (top + y) * bytesPerLine), line,
-                   row.line.size());
+        auto *out = reinterpret_cast<quint32 *>(bits + (top + y) * bytesPerLine);
+        if (streaming)
+            streamLine(out, line, row.line.size());
+        else
+            std::copy(line, line + row.line.size(), out);
     }
 #ifdef __SSE2__
     _mm_sfence();

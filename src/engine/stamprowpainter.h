@@ -16,11 +16,13 @@ class RowWorkers;
 // elsewhere, which gives exactly the pixels of DrawTextRowPainter. A character without an
 // exact mask is drawn with drawText into its cell.
 //
-// Each row writes every pixel of its lines once, background included, so the picture's fresh
-// memory is touched only once; end() fills the lines below the last row. Large pictures are
-// stamped by worker threads, a row at a time, while the caller goes on to the next row: a row
-// is only ever stamped after paintRow() was called for it, and end() waits for every row, so a
-// conversion stopped after any row holds exactly the rows painted so far.
+// Each row writes every pixel of its lines once, background included, and end() fills the
+// lines below the last row: no pixel is written twice. A large picture's memory is put in
+// place first (PictureMemory::prepare), and its lines are written around the cache.
+//
+// Wide pictures are stamped by worker threads, a row at a time, while the caller goes on to
+// the next row: a row is only ever stamped after paintRow() was called for it, and end() waits
+// for every row, so a conversion stopped after any row holds exactly the rows painted so far.
 class StampRowPainter : public RowPainter
 {
 public:
@@ -65,6 +67,7 @@ private:
     qsizetype bytesPerLine = 0;
     QRgb background = 0;
     int rowsPainted = 0;
+    bool streaming = false;
     LineStamper stamper = nullptr;
     std::unique_ptr<GlyphMasks> masks;
     std::vector<PreparedRow> prepared;

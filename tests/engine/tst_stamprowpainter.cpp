@@ -151,6 +151,7 @@ void TestStampRowPainter::matchesDrawText_data()
     QTest::addColumn<QString>("characters");
     QTest::addColumn<bool>("random");
     QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<int>("threads");
 
@@ -177,17 +178,23 @@ void TestStampRowPainter::matchesDrawText_data()
                           random ? "random" : "in sequence", columns,
                           background.isValid() ? qPrintable(background.name(QColor::HexArgb))
                                                : "invalid")
-                << fontsize << set.second << random << columns << background << 1;
+                << fontsize << set.second << random << columns << 4 << background << 1;
             ++variant;
         }
     }
     // Rows wide enough for worker threads.
     QTest::newRow("6pt ASCII, 1300 columns, 2 threads")
-        << 6 << ascii << true << 1300 << QColor(Qt::black) << 2;
+        << 6 << ascii << true << 1300 << 4 << QColor(Qt::black) << 2;
     QTest::newRow("32pt box drawing and CJK, 260 columns, 3 threads")
-        << 32 << boxDrawing + cjk << false << 260 << QColor(200, 200, 0) << 3;
+        << 32 << boxDrawing + cjk << false << 260 << 4 << QColor(200, 200, 0) << 3;
     QTest::newRow("12pt colour emoji among ASCII, 700 columns, 2 threads")
-        << 12 << QStringLiteral("ab") + colourEmoji << false << 700 << QColor(Qt::white) << 2;
+        << 12 << QStringLiteral("ab") + colourEmoji << false << 700 << 4 << QColor(Qt::white) << 2;
+    // A picture large enough for memory of its own, put in place beforehand, and lines
+    // written around the cache.
+    QTest::newRow("6pt, 3000 columns, 52 rows, 2 threads")
+        << 6 << QStringLiteral("01") << true << 3000 << 52 << QColor(Qt::black) << 2;
+    QTest::newRow("6pt, 3000 columns, 52 rows, 1 thread")
+        << 6 << QStringLiteral("<&") << false << 3000 << 52 << QColor(40, 40, 40) << 1;
 }
 
 void TestStampRowPainter::matchesDrawText()
@@ -196,9 +203,10 @@ void TestStampRowPainter::matchesDrawText()
     QFETCH(QString, characters);
     QFETCH(bool, random);
     QFETCH(int, columns);
+    QFETCH(int, rows);
     QFETCH(QColor, background);
     QFETCH(int, threads);
-    const PictureJob job = jobFor(colourGrid(columns, 4, background, 7), fontsize, background);
+    const PictureJob job = jobFor(colourGrid(columns, rows, background, 7), fontsize, background);
     const QImage expected = render(job, characters, random, reference()).picture;
     const QImage actual = render(job, characters, random, stamping(threads)).picture;
     QVERIFY(!expected.isNull());
