@@ -5,14 +5,12 @@
 #include "windowprobe.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QtEndian>
 #include <QTest>
 #include <QTextEdit>
 
@@ -32,33 +30,6 @@ QImage paletteReference()
     for (int i = 0; i < 6; ++i)
         picture.setPixel(i % 3, i / 3, pixels[i]);
     return picture;
-}
-
-QByteArray encoded(const QImage &picture, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
-}
-
-QByteArray jpegClaiming(int width, int height)
-{
-    QImage small(16, 16, QImage::Format_RGB32);
-    small.fill(QColor(10, 120, 200));
-    QByteArray bytes = encoded(small, "JPEG");
-    // Walk the marker segments up to the baseline frame header and rewrite its size.
-    for (int at = 2; at + 9 < bytes.size();) {
-        const auto marker = uchar(bytes[at + 1]);
-        if (marker == 0xc0) {
-            qToBigEndian<quint16>(quint16(height), bytes.data() + at + 5);
-            qToBigEndian<quint16>(quint16(width), bytes.data() + at + 7);
-            return bytes;
-        }
-        at += 2 + qFromBigEndian<quint16>(bytes.constData() + at + 2);
-    }
-    return {};
 }
 
 } // namespace WorkflowFiles

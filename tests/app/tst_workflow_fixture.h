@@ -2,6 +2,7 @@
 
 #include "dialogdriver.h"
 #include "runeprintconverter.h"
+#include "testpictures.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -22,13 +23,8 @@ namespace WorkflowFiles {
 QByteArray paletteGif();
 QImage paletteReference();
 
-// The picture in a file format, as the bytes of the file.
-QByteArray encoded(const QImage &picture, const char *format);
-
-// A small real JPEG whose frame header claims the given size. The scan data stays that of the
-// small picture, so the decoder fills the rest in gray: a cheap file that decodes to a picture
-// of the claimed size.
-QByteArray jpegClaiming(int width, int height);
+using TestPictures::encoded;
+using TestPictures::jpegClaiming;
 
 } // namespace WorkflowFiles
 

@@ -1,11 +1,10 @@
 #include "clifixtures.h"
 
 #include "optionparser.h"
+#include "rowpainter.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QTest>
 
 namespace CliFixtures {
@@ -27,30 +26,31 @@ bool writeFile(const QString &fileName, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray encoded(const QImage &picture, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
-}
+namespace {
 
-QByteArray jpegClaiming(int width, int height)
+class CountingPainter : public RowPainter
 {
-    QImage small(16, 16, QImage::Format_RGB32);
-    small.fill(QColor(10, 120, 200));
-    QByteArray bytes = encoded(small, "JPEG");
-    // Walks the markers up to the baseline frame header, which holds the height, then the width.
-    for (int at = 2; at + 9 < bytes.size();) {
-        if (uchar(bytes[at + 1]) == 0xc0) {
-            qToBigEndian<quint16>(quint16(height), bytes.data() + at + 5);
-            qToBigEndian<quint16>(quint16(width), bytes.data() + at + 7);
-            return bytes;
-        }
-        at += 2 + qFromBigEndian<quint16>(bytes.constData() + at + 2);
-    }
-    return {};
+public:
+    explicit CountingPainter(PaintLog *log) : log(log) {}
+    void begin(QImage &, const PictureJob &) override {}
+    void paintRow(int, const QChar *, const QRgb *) override { ++log->rowsPainted; }
+    void end() override {}
+
+private:
+    PaintLog *log;
+};
+
+} // namespace
+
+PictureRenderer countingRenderer(PaintLog *log)
+{
+    PictureRenderer renderer;
+    renderer.setAllocator([log](const QSize &size, QImage::Format format) {
+        ++log->allocations;
+        return PictureRenderer::plainAllocation(size, format);
+    });
+    renderer.setRowPainter([log] { return std::make_unique<CountingPainter>(log); });
+    return renderer;
 }
 
 QStringList entries(const QString &folder)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "clioptions.h"
+#include "picturerenderer.h"
+#include "testpictures.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -16,15 +18,21 @@ QString photo();
 QByteArray contents(const QString &fileName);
 bool writeFile(const QString &fileName, const QByteArray &bytes);
 
-// The picture in a file format, as the bytes of the file.
-QByteArray encoded(const QImage &picture, const char *format);
-
-// A small real JPEG whose frame header claims the given size: a cheap file that decodes to a
-// picture of that size, or that is refused for its size before it is decoded.
-QByteArray jpegClaiming(int width, int height);
+using TestPictures::encoded;
+using TestPictures::jpegClaiming;
 
 // The names of the entries in a folder, sorted, hidden ones included.
 QStringList entries(const QString &folder);
+
+// How often a picture renderer made by countingRenderer() was given memory and painted a row.
+struct PaintLog
+{
+    int allocations = 0;
+    int rowsPainted = 0;
+};
+
+// A picture renderer that paints nothing and counts into the log what it is asked to do.
+PictureRenderer countingRenderer(PaintLog *log);
 
 // The options that the command line gives (arguments without the program's name); fails the
 // test when it does not parse.

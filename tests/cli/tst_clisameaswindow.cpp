@@ -5,7 +5,6 @@
 #include "optionvalues.h"
 #include "outputfiles.h"
 #include "resultwriter.h"
-#include "rowpainter.h"
 #include "runeprintconverter.h"
 #include "testenvironment.h"
 #include "windowprobe.h"
@@ -26,25 +25,6 @@
 using CliFixtures::contents;
 
 namespace {
-
-// Counts what the picture renderer is asked to do, and paints nothing.
-struct PaintLog
-{
-    int allocations = 0;
-    int rowsPainted = 0;
-};
-
-class CountingPainter : public RowPainter
-{
-public:
-    explicit CountingPainter(PaintLog *log) : log(log) {}
-    void begin(QImage &, const PictureJob &) override {}
-    void paintRow(int, const QChar *, const QRgb *) override { ++log->rowsPainted; }
-    void end() override {}
-
-private:
-    PaintLog *log;
-};
 
 int runCli(const QStringList &arguments, const PictureRenderer *renderer = nullptr)
 {
@@ -311,13 +291,8 @@ void TestCliSameAsWindow::sameResults()
     QCOMPARE(contents(cliText), probe.resultAscii()->toUtf8());
 
     // The page alone paints nothing and still has the window's characters.
-    PaintLog log;
-    PictureRenderer counting;
-    counting.setAllocator([&log](const QSize &size, QImage::Format pictureFormat) {
-        ++log.allocations;
-        return PictureRenderer::plainAllocation(size, pictureFormat);
-    });
-    counting.setRowPainter([&log] { return std::make_unique<CountingPainter>(&log); });
+    CliFixtures::PaintLog log;
+    const PictureRenderer counting = CliFixtures::countingRenderer(&log);
     const QString alonePage = folder.filePath(QStringLiteral("alone.html"));
     QCOMPARE(runCli(settings + QStringList{"--html", alonePage, path}, &counting),
              int(ExitSuccess));

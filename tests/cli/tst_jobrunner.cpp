@@ -2,7 +2,6 @@
 #include "jobrunner.h"
 #include "progressbar.h"
 #include "resultwriter.h"
-#include "rowpainter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -12,7 +11,9 @@
 #include <memory>
 
 using CliFixtures::contents;
+using CliFixtures::countingRenderer;
 using CliFixtures::entries;
+using CliFixtures::PaintLog;
 using CliFixtures::parsed;
 
 namespace {
@@ -23,36 +24,6 @@ struct RunResult
     QStringList problems;
     QByteArray standardOutput;
 };
-
-// How often the runeprint picture was given memory and painted.
-struct PaintLog
-{
-    int allocations = 0;
-    int rowsPainted = 0;
-};
-
-class CountingPainter : public RowPainter
-{
-public:
-    explicit CountingPainter(PaintLog *log) : log(log) {}
-    void begin(QImage &, const PictureJob &) override {}
-    void paintRow(int, const QChar *, const QRgb *) override { ++log->rowsPainted; }
-    void end() override {}
-
-private:
-    PaintLog *log;
-};
-
-PictureRenderer countingRenderer(PaintLog *log)
-{
-    PictureRenderer renderer;
-    renderer.setAllocator([log](const QSize &size, QImage::Format format) {
-        ++log->allocations;
-        return PictureRenderer::plainAllocation(size, format);
-    });
-    renderer.setRowPainter([log] { return std::make_unique<CountingPainter>(log); });
-    return renderer;
-}
 
 RunResult run(const CliOptions &options, const PictureRenderer *renderer = nullptr,
               const std::function<bool()> &stop = {})
