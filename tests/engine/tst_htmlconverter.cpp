@@ -1,5 +1,5 @@
 #include "dialogdriver.h"
-#include "enginefixtures.h"
+#include "corefixtures.h"
 #include "gridrules.h"
 #include "htmlconverter.h"
 #include "rowpainter.h"
@@ -137,7 +137,7 @@ private:
 
 void TestHtmlConverter::initTestCase()
 {
-    const QString problem = EngineFixtures::cellFontProblem();
+    const QString problem = CoreFixtures::cellFontProblem();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     window.resize(400, 300);
     window.show();
@@ -190,7 +190,7 @@ void TestHtmlConverter::pictureTooLargeIsReported()
     DialogDriver driver;
     QList<BoxSeen> boxes;
     expectBox(driver, &boxes);
-    QImage source = EngineFixtures::solidPicture(640, 480, qRgb(0, 0, 0));
+    QImage source = CoreFixtures::solidPicture(640, 480, qRgb(0, 0, 0));
     ProgressWatcher watcher;
     HtmlConverter converter(&source, conversionSettings(QStringLiteral("ab"), 3000, 32));
 
@@ -217,7 +217,7 @@ void TestHtmlConverter::memoryFailureIsReported()
     DialogDriver driver;
     QList<BoxSeen> boxes;
     expectBox(driver, &boxes);
-    QImage source = EngineFixtures::solidPicture(64, 48, qRgb(0, 0, 0));
+    QImage source = CoreFixtures::solidPicture(64, 48, qRgb(0, 0, 0));
     HtmlConverter converter(&source, conversionSettings(QStringLiteral("ab"), 10));
     PictureRenderer noMemory;
     noMemory.setAllocator([](const QSize &, QImage::Format) { return QImage(); });
@@ -233,7 +233,7 @@ void TestHtmlConverter::memoryFailureIsReported()
 void TestHtmlConverter::progressIsShownOncePerRow()
 {
     DialogDriver driver;
-    QImage source = EngineFixtures::solidPicture(100, 100, qRgb(90, 90, 90));
+    QImage source = CoreFixtures::solidPicture(100, 100, qRgb(90, 90, 90));
     ProgressWatcher watcher;
     HtmlConverter converter(&source, conversionSettings(QStringLiteral("ab"), 8));
     const QImage picture = converter.convertToImage(&window);
@@ -286,7 +286,7 @@ void TestHtmlConverter::abortKeepsTheRowsDone()
     QFETCH(int, rowsDone);
     const int columns = 6;
     DialogDriver driver;
-    QImage source = EngineFixtures::solidPicture(60, 100, qRgb(200, 200, 200));
+    QImage source = CoreFixtures::solidPicture(60, 100, qRgb(200, 200, 200));
     ProgressWatcher watcher;
     watcher.onValue = [&](QProgressDialog *dialog, int value) {
         if (value == (rowsDone - 1) * columns && dialog->maximum() > value)
@@ -303,7 +303,7 @@ void TestHtmlConverter::abortKeepsTheRowsDone()
     QCOMPARE(picture.size(), QSize(columns * cell.width() + 3, rows * cell.height() + 2));
     for (int row = 0; row < rows; ++row) {
         const QRect band(2, 1 + row * cell.height(), columns * cell.width(), cell.height());
-        QCOMPARE(EngineFixtures::paintedPixels(picture, band, qRgb(0, 0, 0)) > 0, row < rowsDone);
+        QCOMPARE(CoreFixtures::paintedPixels(picture, band, qRgb(0, 0, 0)) > 0, row < rowsDone);
     }
     // Gray 200 is "-".
     QCOMPARE(ascii, QStringLiteral("------\n").repeated(rowsDone));
@@ -317,7 +317,7 @@ void TestHtmlConverter::abortKeepsTheRowsDone()
 void TestHtmlConverter::sequenceContinuesFromPictureIntoPage()
 {
     DialogDriver driver;
-    QImage source = EngineFixtures::solidPicture(3, 4, qRgb(0, 0, 0));
+    QImage source = CoreFixtures::solidPicture(3, 4, qRgb(0, 0, 0));
     HtmlConverter converter(&source,
                             conversionSettings(QStringLiteral("01"), 3, 12, false, Qt::white));
     const CellMetrics cell = CellMetrics::measure(12, CellMetrics::screenDpi());
@@ -331,7 +331,7 @@ void TestHtmlConverter::sequenceContinuesFromPictureIntoPage()
 void TestHtmlConverter::sameSecondSameRandomCharacters()
 {
     DialogDriver driver;
-    QImage source = EngineFixtures::solidPicture(64, 64, qRgb(0, 0, 0));
+    QImage source = CoreFixtures::solidPicture(64, 64, qRgb(0, 0, 0));
     const auto settings =
         conversionSettings(QStringLiteral("abcdefghijklmnop"), 30, 8, true, Qt::white);
     for (;;) {
@@ -352,11 +352,11 @@ void TestHtmlConverter::sameSecondSameRandomCharacters()
 void TestHtmlConverter::missingSettingsKeys()
 {
     DialogDriver driver;
-    QImage source = EngineFixtures::solidPicture(64, 64, qRgb(0, 0, 0));
+    QImage source = CoreFixtures::solidPicture(64, 64, qRgb(0, 0, 0));
     HtmlConverter empty(&source, {});
     const QImage picture = empty.convertToImage(&window);
     QCOMPARE(picture.size(), QSize(3, 2));
-    QCOMPARE(EngineFixtures::paintedPixels(picture, picture.rect(), qRgb(0, 0, 0)), 0);
+    QCOMPARE(CoreFixtures::paintedPixels(picture, picture.rect(), qRgb(0, 0, 0)), 0);
     const QString page = empty.convertToHtml(&window);
     QVERIFY(page.contains(QLatin1String("<body bgcolor=#000000 text=white>")));
     QVERIFY(page.endsWith(QLatin1String("<font size=1>\n<pre>ERROR: IMAGE TOO SMALL</pre>\n"
@@ -409,7 +409,7 @@ void TestHtmlConverter::hostileSizes()
     QList<BoxSeen> boxes;
     if (refused)
         expectBox(driver, &boxes);
-    QImage picture = EngineFixtures::solidPicture(source.width(), source.height(), qRgb(1, 1, 1));
+    QImage picture = CoreFixtures::solidPicture(source.width(), source.height(), qRgb(1, 1, 1));
     HtmlConverter converter(&picture,
                             conversionSettings(QStringLiteral("<>&\"'"), width, fontsize));
     PictureRenderer counting;

@@ -1,4 +1,4 @@
-#include "enginefixtures.h"
+#include "corefixtures.h"
 #include "glyphmasks.h"
 #include "stamprowpainter.h"
 
@@ -32,7 +32,7 @@ private slots:
 
 void TestGlyphMasks::initTestCase()
 {
-    const QString problem = EngineFixtures::cellFontProblem();
+    const QString problem = CoreFixtures::cellFontProblem();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
@@ -67,7 +67,7 @@ void TestGlyphMasks::masksAreWhatDrawTextLeaves()
     for (const QChar character : characters) {
         const quint32 *mask = masks.mask(character);
         QVERIFY2(mask, qPrintable(QString(character)));
-        const QImage drawn = EngineFixtures::glyphMask(cell, character);
+        const QImage drawn = CoreFixtures::glyphMask(cell, character);
         int inked = 0;
         for (int y = 0; y < cell.height(); ++y) {
             for (int x = 0; x < cell.width(); ++x) {

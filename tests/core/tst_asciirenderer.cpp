@@ -1,6 +1,6 @@
 #include "asciirenderer.h"
 #include "cellmetrics.h"
-#include "enginefixtures.h"
+#include "corefixtures.h"
 #include "grayscale.h"
 
 #include <QTest>
@@ -100,7 +100,7 @@ void TestAsciiRenderer::grayscaleReferenceValues()
 
 void TestAsciiRenderer::primariesGiveTheirCharacters()
 {
-    const QImage source = EngineFixtures::picture(
+    const QImage source = CoreFixtures::picture(
         5, 1,
         {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255), qRgb(0, 0, 0)});
     QCOMPARE(AsciiRenderer::render(source, 5, unitCell()), QStringLiteral("yom M\n"));
@@ -131,7 +131,7 @@ void TestAsciiRenderer::linesFollowThePictureGrid()
     ConversionProgress progress;
     progress.started = [&](int columns, int rows) { started.append(QSize(columns, rows)); };
     const QString text = AsciiRenderer::render(
-        EngineFixtures::solidPicture(source.width(), source.height(), qRgb(0, 0, 0)), width,
+        CoreFixtures::solidPicture(source.width(), source.height(), qRgb(0, 0, 0)), width,
         CellMetrics(CellMetrics::font(12), cell.width(), cell.height(), 96), progress);
 
     const int columns = lines > 0 ? width : 0;
@@ -141,7 +141,7 @@ void TestAsciiRenderer::linesFollowThePictureGrid()
 
 void TestAsciiRenderer::stoppingKeepsTheLinesDone()
 {
-    const QImage source = EngineFixtures::solidPicture(4, 10, qRgb(255, 255, 255));
+    const QImage source = CoreFixtures::solidPicture(4, 10, qRgb(255, 255, 255));
     QList<int> reported;
     ConversionProgress progress;
     progress.rowDone = [&](int rowsDone) {
@@ -156,7 +156,7 @@ void TestAsciiRenderer::stoppingKeepsTheLinesDone()
 // The grid is the picture itself here, so making it gray must not reach the caller's picture.
 void TestAsciiRenderer::sourceIsLeftAlone()
 {
-    const QImage source = EngineFixtures::picture(2, 1, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    const QImage source = CoreFixtures::picture(2, 1, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
     const QImage copy = source.copy();
     QCOMPARE(AsciiRenderer::render(source, 2, unitCell()), QStringLiteral("ym\n"));
     QCOMPARE(source, copy);

@@ -1,6 +1,6 @@
 #include "charactersupply.h"
 #include "convertersettings.h"
-#include "enginefixtures.h"
+#include "corefixtures.h"
 #include "gridrules.h"
 #include "pagewriter.h"
 
@@ -79,7 +79,7 @@ private slots:
 
 void TestPageWriter::workedExample()
 {
-    const QImage source = EngineFixtures::picture(2, 1, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    const QImage source = CoreFixtures::picture(2, 1, {qRgb(255, 0, 0), qRgb(0, 0, 255)});
     CharacterSupply supply(QStringLiteral("<&"), false, 0);
     const QString page = PageWriter::write(&source, pageSettings(QStringLiteral("<&"), 2), supply);
     const QString expected = QStringLiteral(
@@ -131,7 +131,7 @@ void TestPageWriter::headCarriesBackgroundAndFontSize()
     QCOMPARE(name, background.toRgb().name());
     QCOMPARE(PageWriter::htmlFontSize(fontsize), htmlSize);
 
-    const QImage source = EngineFixtures::solidPicture(10, 10, qRgb(0, 0, 0));
+    const QImage source = CoreFixtures::solidPicture(10, 10, qRgb(0, 0, 0));
     CharacterSupply supply(QString(), false, 0);
     const QStringList lines =
         PageWriter::write(&source, pageSettings(QString(), 10, background, fontsize), supply)
@@ -167,7 +167,7 @@ void TestPageWriter::errorPages()
     QFETCH(QString, error);
     const QImage picture = source.isEmpty()
                                ? QImage()
-                               : EngineFixtures::solidPicture(source.width(), source.height(), 0);
+                               : CoreFixtures::solidPicture(source.width(), source.height(), 0);
     CharacterSupply supply(QStringLiteral("ab"), false, 0);
     bool started = false;
     ConversionProgress progress;
@@ -204,7 +204,7 @@ void TestPageWriter::gridFollowsThePageRule()
     QFETCH(int, width);
     QFETCH(int, rows);
     const QImage picture =
-        EngineFixtures::solidPicture(source.width(), source.height(), qRgb(12, 34, 56));
+        CoreFixtures::solidPicture(source.width(), source.height(), qRgb(12, 34, 56));
     CharacterSupply supply(QStringLiteral("x"), false, 0);
     QList<QSize> started;
     ConversionProgress progress;
@@ -226,7 +226,7 @@ void TestPageWriter::gridFollowsThePageRule()
 // pixel has.
 void TestPageWriter::gridIsScaledSmoothly()
 {
-    const QImage source = EngineFixtures::picture(
+    const QImage source = CoreFixtures::picture(
         2, 2, {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(255, 255, 255)});
     CharacterSupply supply(QStringLiteral("x"), false, 0);
     const QList<Run> runs =
@@ -299,7 +299,7 @@ void TestPageWriter::charactersAreEscaped()
     QFETCH(QString, characters);
     QFETCH(QString, written);
     const int width = int(characters.size());
-    const QImage source = EngineFixtures::solidPicture(width, 1, qRgb(255, 255, 255));
+    const QImage source = CoreFixtures::solidPicture(width, 1, qRgb(255, 255, 255));
     CharacterSupply supply(characters, false, 0);
     const QStringList body =
         bodyRows(PageWriter::write(&source, pageSettings(characters, width), supply));
@@ -309,7 +309,7 @@ void TestPageWriter::charactersAreEscaped()
 
 void TestPageWriter::charactersContinueTheSequence()
 {
-    const QImage source = EngineFixtures::solidPicture(3, 2, qRgb(0, 0, 0));
+    const QImage source = CoreFixtures::solidPicture(3, 2, qRgb(0, 0, 0));
     CharacterSupply supply(QStringLiteral("01"), false, 0);
     supply.skip(6); // a picture of 3 by 2 cells was painted first
     const QStringList body =
@@ -318,7 +318,7 @@ void TestPageWriter::charactersContinueTheSequence()
     QCOMPARE(runsOf(body.at(0)).value(0).text, QStringLiteral("010"));
     QCOMPARE(supply.position(), 9);
 
-    const QImage rows = EngineFixtures::solidPicture(2, 6, qRgb(0, 0, 0));
+    const QImage rows = CoreFixtures::solidPicture(2, 6, qRgb(0, 0, 0));
     CharacterSupply abc(QStringLiteral("abc"), false, 0);
     const QStringList twoRows =
         bodyRows(PageWriter::write(&rows, pageSettings(QStringLiteral("abc"), 2), abc));
@@ -329,7 +329,7 @@ void TestPageWriter::charactersContinueTheSequence()
 
 void TestPageWriter::pageCannotBeStopped()
 {
-    const QImage source = EngineFixtures::solidPicture(64, 48, qRgb(1, 2, 3));
+    const QImage source = CoreFixtures::solidPicture(64, 48, qRgb(1, 2, 3));
     CharacterSupply supply(QStringLiteral("x"), false, 0);
     ConversionProgress progress;
     progress.rowDone = [](int) { return false; };

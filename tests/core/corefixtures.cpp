@@ -1,9 +1,9 @@
-#include "enginefixtures.h"
+#include "corefixtures.h"
 
 #include <QFontInfo>
 #include <QPainter>
 
-namespace EngineFixtures {
+namespace CoreFixtures {
 
 QString cellFontProblem()
 {
@@ -70,4 +70,4 @@ QImage glyphMask(const CellMetrics &cell, QChar character)
     return paintedMask(image, image.rect(), qRgb(0, 0, 0));
 }
 
-} // namespace EngineFixtures
+} // namespace CoreFixtures

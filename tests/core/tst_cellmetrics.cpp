@@ -1,7 +1,7 @@
 #include "cellmetrics.h"
 #include "charactersupply.h"
 #include "convertersettings.h"
-#include "enginefixtures.h"
+#include "corefixtures.h"
 #include "picturerenderer.h"
 
 #include <QFontMetrics>
@@ -29,7 +29,7 @@ static void addFontSizes()
 
 void TestCellMetrics::initTestCase()
 {
-    const QString problem = EngineFixtures::cellFontProblem();
+    const QString problem = CoreFixtures::cellFontProblem();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
@@ -92,7 +92,7 @@ void TestCellMetrics::paintedGlyphsHaveTheMeasuredSize()
     // One column and one row: rows = (h * 1 div w) / (height / width) = 1.
     const int sourceHeight = (cell.height() + cell.width() - 1) / cell.width();
     const PictureJob job = PictureRenderer::plan(
-        EngineFixtures::solidPicture(1, sourceHeight, qRgb(255, 255, 255)), settings, cell);
+        CoreFixtures::solidPicture(1, sourceHeight, qRgb(255, 255, 255)), settings, cell);
     QCOMPARE(job.rows, 1);
     CharacterSupply supply(QStringLiteral("|"), false, 0);
     const PictureResult result = PictureRenderer().render(job, supply);
@@ -100,7 +100,7 @@ void TestCellMetrics::paintedGlyphsHaveTheMeasuredSize()
     QCOMPARE(qRound(result.picture.dotsPerMeterX() * 0.0254), dpi);
 
     const QImage mask =
-        EngineFixtures::paintedMask(result.picture, job.cellRect(0, 0), qRgb(0, 0, 0));
+        CoreFixtures::paintedMask(result.picture, job.cellRect(0, 0), qRgb(0, 0, 0));
     int top = mask.height(), bottom = -1;
     for (int y = 0; y < mask.height(); ++y) {
         for (int x = 0; x < mask.width(); ++x) {

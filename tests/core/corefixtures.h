@@ -9,8 +9,8 @@
 
 #include <initializer_list>
 
-// Pictures and pixel checks shared by the engine tests.
-namespace EngineFixtures {
+// Pictures and pixel checks shared by the core tests.
+namespace CoreFixtures {
 
 // Cell sizes in the tests hold for "Courier New" as fontconfig resolves it here: Liberation
 // Mono. Returns an explanation when the font resolves to something else.
@@ -30,4 +30,4 @@ QImage paintedMask(const QImage &image, const QRect &area, QRgb background);
 // The mask that one character leaves in a cell of the given metrics.
 QImage glyphMask(const CellMetrics &cell, QChar character);
 
-} // namespace EngineFixtures
+} // namespace CoreFixtures

@@ -1,14 +1,14 @@
 #include "charactersupply.h"
 #include "convertersettings.h"
-#include "enginefixtures.h"
+#include "corefixtures.h"
 #include "picturerenderer.h"
 #include "rowpainter.h"
 
 #include <QTest>
 
-using EngineFixtures::glyphMask;
-using EngineFixtures::paintedMask;
-using EngineFixtures::paintedPixels;
+using CoreFixtures::glyphMask;
+using CoreFixtures::paintedMask;
+using CoreFixtures::paintedPixels;
 
 // A job painted directly, without planning: `grid` has one pixel per cell.
 static PictureJob jobFor(const QImage &grid, const CellMetrics &cell, const QColor &background)
@@ -95,7 +95,7 @@ private:
 
 void TestPictureRenderer::initTestCase()
 {
-    const QString problem = EngineFixtures::cellFontProblem();
+    const QString problem = CoreFixtures::cellFontProblem();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     cell12 = CellMetrics::measure(12, 96);
 }
@@ -125,7 +125,7 @@ void TestPictureRenderer::planFollowsThePictureRule()
     ConverterSettings settings;
     settings.width = width;
     const PictureJob job = PictureRenderer::plan(
-        EngineFixtures::solidPicture(source.width(), source.height(), qRgb(1, 2, 3)), settings,
+        CoreFixtures::solidPicture(source.width(), source.height(), qRgb(1, 2, 3)), settings,
         CellMetrics(cell12.font(), cell.width(), cell.height(), 96));
     QCOMPARE(job.error, ConversionError::None);
     if (grid.height() == 0) {
@@ -155,7 +155,7 @@ void TestPictureRenderer::emptyGridGivesBackgroundOnly()
     settings.width = width;
     settings.background = QColor(10, 200, 30);
     const PictureJob job = PictureRenderer::plan(
-        EngineFixtures::solidPicture(source.width(), source.height(), qRgb(255, 255, 255)),
+        CoreFixtures::solidPicture(source.width(), source.height(), qRgb(255, 255, 255)),
         settings, cell12);
     CharacterSupply supply(QStringLiteral("ab"), false, 0);
     QList<QSize> started;
@@ -229,7 +229,7 @@ void TestPictureRenderer::charactersAreDrawnAsThemselves()
 {
     const QRgb background = qRgb(0, 0, 0);
     const PictureJob job =
-        jobFor(EngineFixtures::picture(
+        jobFor(CoreFixtures::picture(
                    4, 1, {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(255, 255, 255), qRgb(9, 9, 9)}),
                cell12, background);
     CharacterSupply supply(QStringLiteral("<&\"'"), false, 0);
@@ -324,7 +324,7 @@ void TestPictureRenderer::sizeLimitIsCheckedBeforeAllocation()
     ConverterSettings settings;
     settings.width = width;
     const PictureJob job = PictureRenderer::plan(
-        EngineFixtures::solidPicture(source.width(), source.height(), qRgb(0, 0, 0)), settings,
+        CoreFixtures::solidPicture(source.width(), source.height(), qRgb(0, 0, 0)), settings,
         CellMetrics(cell12.font(), cell.width(), cell.height(), 96));
     QList<QSize> requested;
     PictureRenderer renderer;
@@ -350,7 +350,7 @@ void TestPictureRenderer::sizeLimitIsCheckedBeforeAllocation()
 
 void TestPictureRenderer::painterGetsRowsInOrder()
 {
-    const QImage grid = EngineFixtures::picture(
+    const QImage grid = CoreFixtures::picture(
         3, 2,
         {qRgb(1, 1, 1), qRgb(2, 2, 2), qRgb(3, 3, 3), qRgb(4, 4, 4), qRgb(5, 5, 5), qRgb(6, 6, 6)});
     const PictureJob job = jobFor(grid, cell12, Qt::black);
@@ -388,7 +388,7 @@ void TestPictureRenderer::translucentBackgroundIgnoresOldMemory()
     });
     ConverterSettings settings;
     const PictureJob job =
-        PictureRenderer::plan(EngineFixtures::solidPicture(4, 4, 0), settings, cell12);
+        PictureRenderer::plan(CoreFixtures::solidPicture(4, 4, 0), settings, cell12);
     CharacterSupply supply(QString(), false, 0);
     PictureJob translucent = job;
     translucent.background = background;

@@ -1,6 +1,6 @@
 #include "charactersupply.h"
 #include "drawtextrowpainter.h"
-#include "enginefixtures.h"
+#include "corefixtures.h"
 #include "picturejob.h"
 #include "picturerenderer.h"
 #include "stamprowpainter.h"
@@ -121,8 +121,8 @@ static int inkOutsideCell(const CellMetrics &cell, QChar character)
     painter.setPen(QColor(255, 255, 255));
     painter.drawText(area, Qt::AlignCenter | Qt::TextDontClip, QString(character));
     painter.end();
-    return EngineFixtures::paintedPixels(image, image.rect(), qRgb(0, 0, 0)) -
-           EngineFixtures::paintedPixels(image, area, qRgb(0, 0, 0));
+    return CoreFixtures::paintedPixels(image, image.rect(), qRgb(0, 0, 0)) -
+           CoreFixtures::paintedPixels(image, area, qRgb(0, 0, 0));
 }
 
 class TestStampRowPainter : public QObject
@@ -141,7 +141,7 @@ private slots:
 
 void TestStampRowPainter::initTestCase()
 {
-    const QString problem = EngineFixtures::cellFontProblem();
+    const QString problem = CoreFixtures::cellFontProblem();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
@@ -268,7 +268,7 @@ void TestStampRowPainter::stoppedPictureHoldsTheRowsDone()
              qPrintable(firstDifference(actual.picture, expected.picture)));
     const QRect unpainted(0, 1 + stopAfter * job.cell.height(), job.size.width(),
                           job.size.height() - 1 - stopAfter * job.cell.height());
-    QCOMPARE(EngineFixtures::paintedPixels(actual.picture, unpainted, QColor(Qt::blue).rgb()), 0);
+    QCOMPARE(CoreFixtures::paintedPixels(actual.picture, unpainted, QColor(Qt::blue).rgb()), 0);
 }
 
 QTEST_MAIN(TestStampRowPainter)
