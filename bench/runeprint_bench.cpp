@@ -10,6 +10,7 @@
 #include "benchfigures.h"
 #include "cellmetrics.h"
 #include "charactersupply.h"
+#include "choices.h"
 #include "convertersettings.h"
 #include "drawtextrowpainter.h"
 #include "htmlconverter.h"
@@ -31,15 +32,12 @@ using namespace BenchFigures;
 
 static QTextStream out(stdout);
 
-// The window's defaults, at the given width and font size.
-static QMap<QString, QVariant> windowSettings(int width, int fontsize)
+// The window's start-up settings, at the given width and font size.
+static ConverterSettings windowSettings(int width, int fontsize)
 {
-    QMap<QString, QVariant> settings;
-    settings.insert(QStringLiteral("characters"), QStringLiteral("01"));
-    settings.insert(QStringLiteral("random"), true);
-    settings.insert(QStringLiteral("fontsize"), fontsize);
-    settings.insert(QStringLiteral("width"), width);
-    settings.insert(QStringLiteral("background"), QColor(0, 0, 0));
+    ConverterSettings settings = Choices::startSettings();
+    settings.width = width;
+    settings.fontsize = fontsize;
     return settings;
 }
 
@@ -54,7 +52,7 @@ static PictureRenderer referenceRenderer()
 static QImage renderPicture(const PictureRenderer &renderer, const QImage &photo, int width,
                             int fontsize)
 {
-    const ConverterSettings settings = ConverterSettings::fromMap(windowSettings(width, fontsize));
+    const ConverterSettings settings = windowSettings(width, fontsize);
     const CellMetrics cell = CellMetrics::measure(fontsize, CellMetrics::screenDpi());
     CharacterSupply supply(settings.characters, settings.random, 12345);
     return renderer.render(PictureRenderer::plan(photo, settings, cell), supply).picture;
@@ -112,7 +110,7 @@ static void timePageAndText(const QImage &photo)
                .arg(QStringLiteral("text"), 11)
                .arg(QStringLiteral("text size"), 12);
     for (const int width : {130, 1000, 3000}) {
-        const ConverterSettings settings = ConverterSettings::fromMap(windowSettings(width, 6));
+        const ConverterSettings settings = windowSettings(width, 6);
         const CellMetrics cell = CellMetrics::measure(6, CellMetrics::screenDpi());
         QString page;
         QString text;
@@ -135,7 +133,7 @@ static void timePageAndText(const QImage &photo)
     }
 }
 
-struct Conversion
+struct WindowConversion
 {
     QImage picture;
     QString page;
@@ -147,11 +145,11 @@ struct Conversion
 
 // What the window's "Convert!" does, with the window as the progress dialogs' parent: one
 // converter, the three results in order, copies kept, the converter deleted.
-static Conversion convertLikeTheWindow(QImage &photo, QWidget *window)
+static WindowConversion convertLikeTheWindow(QImage &photo, QWidget *window)
 {
-    Conversion result;
+    WindowConversion result;
     QElapsedTimer timer;
-    auto converter = std::make_unique<HtmlConverter>(&photo, windowSettings(3000, 6));
+    auto converter = std::make_unique<HtmlConverter>(&photo, windowSettings(3000, 6).toMap());
     timer.start();
     result.picture = converter->convertToImage(window);
     result.pictureTime = double(timer.nsecsElapsed()) / 1e9;
@@ -178,9 +176,9 @@ static void wholeConversion(QImage &photo, QWidget *window)
 {
     out << "\nWhole conversion through HtmlConverter, width 3000, 6pt (\"Smallest\"), window "
            "as parent\n";
-    Conversion conversion;
+    WindowConversion conversion;
     for (int run = 0; run < 3; ++run) {
-        conversion = Conversion();
+        conversion = WindowConversion();
         conversion = convertLikeTheWindow(photo, window);
         out << QStringLiteral("  run %1: picture %2, page %3, text %4, total %5\n")
                    .arg(run + 1)
@@ -270,7 +268,7 @@ int main(int argc, char *argv[])
 
     if (conversionOnly) {
         const qint64 before = peakResidentBytes();
-        const Conversion conversion = convertLikeTheWindow(photo, &window);
+        const WindowConversion conversion = convertLikeTheWindow(photo, &window);
         out << before << ' ' << peakResidentBytes() << ' ' << conversion.picture.sizeInBytes()
             << '\n';
         return 0;

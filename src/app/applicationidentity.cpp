@@ -1,5 +1,7 @@
 #include "applicationidentity.h"
 
+#include "runeprintversion.h"
+
 #include <QCoreApplication>
 
 namespace ApplicationIdentity {
@@ -8,7 +10,7 @@ void apply()
 {
     QCoreApplication::setApplicationName(QStringLiteral("RUNEPRINT Converter"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brimble"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.11"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RUNEPRINT_VERSION));
 }
 
 QString styleName(const QStringList &availableStyles)

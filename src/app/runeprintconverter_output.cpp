@@ -1,7 +1,8 @@
 #include "runeprintconverter.h"
+#include "ui_runeprintconverter.h"
 
-#include "outputfiles.h"
 #include "printplacement.h"
+#include "resultwriter.h"
 #include "savenames.h"
 #include "viewsourcedialogue.h"
 
@@ -57,7 +58,10 @@ void RuneprintConverter::save()
     const QString fileName = SaveNames::completePictureName(typedName, selectedFilter);
     if (!mayReplace(this, caption, typedName, fileName))
         return;
-    const bool saved = resultImage && OutputFiles::writePicture(*resultImage, fileName);
+    const bool saved =
+        resultImage && ResultWriter()
+                           .writePicture(*resultImage, ResultWriter::formatOf(fileName), fileName)
+                           .written();
     reportSave(this, saved, fileName);
 }
 
@@ -76,12 +80,12 @@ void RuneprintConverter::saveHTML()
     const QString fileName = SaveNames::completeHtmlName(typedName);
     if (!mayReplace(this, caption, typedName, fileName))
         return;
-    const OutputFiles::TextResult result = OutputFiles::writeText(*resultHtml, fileName);
-    if (result.outcome == OutputFiles::TextResult::NotOpened) {
-        QMessageBox::information(this, tr("Unable to open file"), result.reason);
+    const ResultWriter::Outcome outcome = ResultWriter().writeText(*resultHtml, fileName);
+    if (outcome.status == ResultWriter::Outcome::NotOpened) {
+        QMessageBox::information(this, tr("Unable to open file"), outcome.reason);
         return;
     }
-    reportSave(this, result.outcome == OutputFiles::TextResult::Written, fileName);
+    reportSave(this, outcome.written(), fileName);
 }
 
 void RuneprintConverter::print()
@@ -100,7 +104,7 @@ void RuneprintConverter::printDocument(QPrinter *printer)
         return;
     const QRect page = painter.viewport();
     // While the result view shows a message instead of a picture, the page stays empty.
-    const QPixmap picture = resultView ? resultView->pixmap() : QPixmap();
+    const QPixmap picture = ui->resultView->pixmap();
     if (picture.isNull())
         return;
     const bool scaleDown =
@@ -120,7 +124,7 @@ void RuneprintConverter::ctxMenu(const QPoint &position)
     QMenu menu;
     menu.addAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                    tr("&View Source"), this, &RuneprintConverter::viewSource);
-    menu.exec(resultView->mapToGlobal(position));
+    menu.exec(ui->resultView->mapToGlobal(position));
 }
 
 void RuneprintConverter::viewSource()

@@ -1,7 +1,8 @@
 #include "runeprintconverter.h"
+#include "ui_runeprintconverter.h"
 
+#include "choices.h"
 #include "displayrules.h"
-#include "grayscale.h"
 #include "htmlconverter.h"
 #include "picturefile.h"
 #include "resultpixmap.h"
@@ -54,8 +55,8 @@ void RuneprintConverter::loadImage(QString fileName)
 void RuneprintConverter::convert()
 {
     writeSettings();
-    resultView->setText(tr("Please hold while converting..."));
-    resultView->adjustSize();
+    ui->resultView->setText(tr("Please hold while converting..."));
+    ui->resultView->adjustSize();
 
     auto converter =
         std::make_unique<HtmlConverter>(workingImage.get(), conversionSettings, nullptr);
@@ -69,8 +70,8 @@ void RuneprintConverter::convert()
 
     updateDisplay();
     if (!resultImage || resultImage->isNull()) {
-        resultView->setText(tr("Error: Probably ran out of memory, try decreasing \"width\"."));
-        resultView->adjustSize();
+        ui->resultView->setText(tr("Error: Probably ran out of memory, try decreasing \"width\"."));
+        ui->resultView->adjustSize();
     }
 }
 
@@ -85,22 +86,22 @@ void RuneprintConverter::updateDisplay()
         pictureShown ? std::optional<QSize>(resultImage->size()) : std::nullopt));
     // The ASCII text never holds markup.
     if (resultAscii)
-        textArea->setPlainText(*resultAscii);
-    textArea->setFont(QFont(QStringLiteral("Courier New"),
-                            conversionSettings.value(QStringLiteral("fontsize")).toInt()));
-    originalView->adjustSize();
-    resultView->adjustSize();
+        ui->textArea->setPlainText(*resultAscii);
+    ui->textArea->setFont(QFont(QStringLiteral("Courier New"),
+                                conversionSettings.value(QStringLiteral("fontsize")).toInt()));
+    ui->originalView->adjustSize();
+    ui->resultView->adjustSize();
 }
 
 void RuneprintConverter::showPreview()
 {
     const QPixmap picture = workingImage ? QPixmap::fromImage(*workingImage) : QPixmap();
     if (picture.isNull()) {
-        originalView->setPixmap(QPixmap());
+        ui->originalView->setPixmap(QPixmap());
         return;
     }
-    originalView->setPixmap(picture.scaled(DisplayRules::previewSize(picture.size()),
-                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    ui->originalView->setPixmap(picture.scaled(DisplayRules::previewSize(picture.size()),
+                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // Shows the result picture at full size, or the reason why there is none; true when the
@@ -108,24 +109,24 @@ void RuneprintConverter::showPreview()
 bool RuneprintConverter::showResultPicture()
 {
     if (!resultImage) {
-        resultView->setText(tr("The converted runeprint will show up here."));
+        ui->resultView->setText(tr("The converted runeprint will show up here."));
         return false;
     }
     if (resultImage->isNull()) {
-        resultView->setText(tr("Error: No converted image in memory."));
+        ui->resultView->setText(tr("Error: No converted image in memory."));
         return false;
     }
-    resultView->setPixmap(ResultPixmap::make(*resultImage));
-    if (!resultView->pixmap().isNull())
+    ui->resultView->setPixmap(ResultPixmap::make(*resultImage));
+    if (!ui->resultView->pixmap().isNull())
         return true;
-    resultView->setText(tr("Error: Not enough memory available to display runeprint.\n"
-                           "Please decrease conversion width."));
+    ui->resultView->setText(tr("Error: Not enough memory available to display runeprint.\n"
+                               "Please decrease conversion width."));
     return false;
 }
 
 void RuneprintConverter::invertMode()
 {
-    conversionSettings.insert(QStringLiteral("invert"), actionInvert->isChecked());
+    conversionSettings.insert(QStringLiteral("invert"), ui->actionInvert->isChecked());
     // Inverting is its own undo, so every toggle inverts, on or off.
     if (workingImage)
         workingImage->invertPixels(QImage::InvertRgb);
@@ -134,41 +135,35 @@ void RuneprintConverter::invertMode()
 
 void RuneprintConverter::grayscaleMode()
 {
-    conversionSettings.insert(QStringLiteral("grayscale"), actionGrayscale->isChecked());
+    conversionSettings.insert(QStringLiteral("grayscale"), ui->actionGrayscale->isChecked());
     rebuildWorkingImage();
     updateDisplay();
 }
 
-// Makes the working picture afresh from the loaded one: inverted when Invert is on, then gray
-// when Grayscale is on. Gray cannot be undone in place, hence the fresh copy.
+// Makes the working picture afresh from the loaded one with the effects that are on. Gray
+// cannot be undone in place, hence the fresh copy.
 void RuneprintConverter::rebuildWorkingImage()
 {
     workingImage.reset();
     if (!sourceImage)
         return;
     workingImage = std::make_unique<QImage>(*sourceImage);
-    if (conversionSettings.value(QStringLiteral("invert")).toBool())
-        workingImage->invertPixels(QImage::InvertRgb);
-    if (actionGrayscale->isChecked())
-        makeGrayscale(*workingImage);
+    Choices::applyEffects(*workingImage,
+                          conversionSettings.value(QStringLiteral("invert")).toBool(),
+                          ui->actionGrayscale->isChecked());
 }
 
 void RuneprintConverter::asciiMode()
 {
-    conversionSettings.insert(QStringLiteral("ascii"), actionAscii->isChecked());
-    displayArea->setCurrentIndex(displayArea->currentIndex() == 0 ? 1 : 0);
-}
-
-void RuneprintConverter::makeGrayscale(QImage &picture)
-{
-    Grayscale::apply(picture);
+    conversionSettings.insert(QStringLiteral("ascii"), ui->actionAscii->isChecked());
+    ui->displayArea->setCurrentIndex(ui->displayArea->currentIndex() == 0 ? 1 : 0);
 }
 
 // Only "Custom..." needs work here: the fixed colours are read from the combo box when the
 // next conversion starts.
 void RuneprintConverter::pickColour(int index)
 {
-    if (bgcolourComboBox->itemText(index) != tr("Custom..."))
+    if (ui->bgcolourComboBox->itemText(index) != tr(Choices::customBackground))
         return;
     const QColor current = conversionSettings.value(QStringLiteral("background")).value<QColor>();
     const QColor chosen = QColorDialog::getColor(current, nullptr);
@@ -176,5 +171,5 @@ void RuneprintConverter::pickColour(int index)
     if (!chosen.isValid())
         return;
     conversionSettings.insert(QStringLiteral("background"), chosen);
-    bgcolourComboBox->setItemData(index, chosen, Qt::UserRole);
+    ui->bgcolourComboBox->setItemData(index, chosen, Qt::UserRole);
 }

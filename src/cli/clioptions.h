@@ -1,5 +1,6 @@
 #pragma once
 
+#include "choices.h"
 #include "convertersettings.h"
 
 #include <QByteArray>
@@ -43,22 +44,9 @@ struct ConversionJob
     }
 };
 
-// The window's settings at start-up: "01" at random, the smallest font, 130 characters wide on
-// black.
-inline ConverterSettings windowStartSettings()
-{
-    ConverterSettings settings;
-    settings.characters = QStringLiteral("01");
-    settings.random = true;
-    settings.fontsize = 6;
-    settings.width = 130;
-    settings.background = QColor(0, 0, 0);
-    return settings;
-}
-
 struct CliOptions
 {
-    ConverterSettings settings = windowStartSettings();
+    ConverterSettings settings = Choices::startSettings();
     bool invert = false;
     bool grayscale = false;
     // Without one, each picture is seeded as the window seeds a conversion: with the clock.

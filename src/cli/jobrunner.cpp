@@ -1,16 +1,89 @@
 #include "jobrunner.h"
 
-#include "asciirenderer.h"
-#include "cellmetrics.h"
 #include "charactersupply.h"
-#include "grayscale.h"
-#include "pagewriter.h"
+#include "choices.h"
+#include "conversion.h"
 #include "picturefile.h"
 #include "progressbar.h"
 #include "resultwriter.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+// Writes each result of one job as the conversion delivers it, and shows each stage on the
+// progress bar.
+class JobRunner::JobSink : public ConversionSink
+{
+public:
+    JobSink(const JobRunner &runner, const ConversionJob &job) : runner(runner), job(job) {}
+
+    bool written = true;
+
+    ConversionProgress progress(ConversionStage stage) override
+    {
+        static const QString labels[] = {QStringLiteral("picture"), QStringLiteral("page"),
+                                         QStringLiteral("ASCII art")};
+        ConversionProgress progress;
+        if (runner.bar)
+            progress = runner.bar->stage(QFileInfo(job.picture).fileName() + QStringLiteral(": ") +
+                                         labels[int(stage)]);
+        const std::function<bool(int)> barRow = progress.rowDone;
+        progress.rowDone = [this, barRow](int rowsDone) {
+            if (barRow)
+                barRow(rowsDone);
+            return !runner.stopped();
+        };
+        return progress;
+    }
+
+    bool stopRequested() override { return runner.stopped(); }
+
+    void takePicture(PictureResult &&result) override
+    {
+        if (result.error != ConversionError::None) {
+            runner.fail(job, QStringLiteral("cannot make the runeprint picture: %1; try a "
+                                            "smaller --width or --font-size")
+                                 .arg(QLatin1String(conversionErrorReason(result.error))));
+            written = false;
+            return;
+        }
+        write(ResultKind::Picture, [&](const OutputTarget &output) {
+            return runner.writer.writePicture(result.picture, output.pictureFormat, output.path);
+        });
+    }
+
+    void takePage(QString &&page) override
+    {
+        write(ResultKind::Page, [&](const OutputTarget &output) {
+            return runner.writer.writeText(page, output.path);
+        });
+    }
+
+    void takeText(TextResult &&text) override
+    {
+        write(ResultKind::Text, [&](const OutputTarget &output) {
+            return runner.writer.writeText(text.text, output.path);
+        });
+    }
+
+private:
+    template <typename Write> void write(ResultKind kind, const Write &writeOne)
+    {
+        for (const OutputTarget &output : job.outputs) {
+            if (output.kind != kind || runner.stopped())
+                continue;
+            const ResultWriter::Outcome outcome = writeOne(output);
+            if (!outcome.written() && !runner.stopped()) {
+                runner.fail(job,
+                            QStringLiteral("cannot write %1: %2").arg(output.path, outcome.reason));
+                written = false;
+            }
+        }
+    }
+
+    const JobRunner &runner;
+    const ConversionJob &job;
+};
 
 JobRunner::JobRunner(const CliOptions &options, ResultWriter &writer, Reporter report)
     : options(options), writer(writer), report(std::move(report))
@@ -54,29 +127,17 @@ bool JobRunner::convert(const ConversionJob &job)
     const QImage picture = openPicture(job);
     if (picture.isNull())
         return false;
-    const ConverterSettings &settings = options.settings;
-    CharacterSupply supply(settings.characters, settings.random,
-                           options.seed.value_or(CharacterSupply::clockSeed()));
-    const CellMetrics cell = CellMetrics::measure(settings.fontsize, CellMetrics::screenDpi());
-
-    bool written = true;
-    if (job.wants(ResultKind::Picture) || job.wants(ResultKind::Page))
-        written = makePicture(job, picture, cell, supply);
-    if (job.wants(ResultKind::Page) && !stopped()) {
-        const QString page =
-            PageWriter::write(&picture, settings, supply, progress(job, QStringLiteral("page")));
-        written = writeResult(job, ResultKind::Page, {}, page) && written;
-    }
-    if (job.wants(ResultKind::Text) && !stopped()) {
-        const QString text = AsciiRenderer::render(picture, settings.width, cell,
-                                                   progress(job, QStringLiteral("ASCII art")));
-        written = !stopped() && writeResult(job, ResultKind::Text, {}, text) && written;
-    }
-    return written && !stopped();
+    Conversion conversion(&picture, options.settings,
+                          options.seed.value_or(CharacterSupply::clockSeed()));
+    conversion.setPictureRenderer(renderer);
+    JobSink sink(*this, job);
+    conversion.run(
+        {job.wants(ResultKind::Picture), job.wants(ResultKind::Page), job.wants(ResultKind::Text)},
+        sink);
+    return sink.written && !stopped();
 }
 
-// The picture as the window holds it once it is open and its effects are on: 32 bits a pixel,
-// inverted first, then gray, as the window rebuilds its working picture.
+// The picture as the window holds it once it is open and its effects are on.
 QImage JobRunner::openPicture(const ConversionJob &job)
 {
     QString problem;
@@ -90,67 +151,8 @@ QImage JobRunner::openPicture(const ConversionJob &job)
         fail(job, QStringLiteral("not enough memory for the picture"));
         return picture;
     }
-    if (options.invert)
-        picture.invertPixels(QImage::InvertRgb);
-    if (options.grayscale)
-        Grayscale::apply(picture);
+    Choices::applyEffects(picture, options.invert, options.grayscale);
     return picture;
-}
-
-// Paints the runeprint picture when it is asked for; otherwise moves the supply past the
-// cells the picture would have taken, so that the page starts where it would have.
-bool JobRunner::makePicture(const ConversionJob &job, const QImage &picture,
-                            const CellMetrics &cell, CharacterSupply &supply)
-{
-    const PictureJob plan = PictureRenderer::plan(picture, options.settings, cell);
-    if (!job.wants(ResultKind::Picture)) {
-        // A picture that cannot be made takes no characters.
-        if (plan.error == ConversionError::None)
-            supply.skip(plan.cellCount());
-        return true;
-    }
-    const PictureResult result =
-        renderer.render(plan, supply, progress(job, QStringLiteral("picture")));
-    if (result.error != ConversionError::None) {
-        fail(job, QStringLiteral("cannot make the runeprint picture: %1; try a smaller --width "
-                                 "or --font-size")
-                      .arg(QLatin1String(conversionErrorReason(result.error))));
-        return false;
-    }
-    return !stopped() && writeResult(job, ResultKind::Picture, result.picture, {});
-}
-
-bool JobRunner::writeResult(const ConversionJob &job, ResultKind kind, const QImage &picture,
-                            const QString &text)
-{
-    bool written = true;
-    for (const OutputTarget &output : job.outputs) {
-        if (output.kind != kind || stopped())
-            continue;
-        const QString problem =
-            kind == ResultKind::Picture
-                ? writer.writePicture(picture, output.pictureFormat, output.path)
-                : writer.writeText(text, output.path);
-        if (!problem.isEmpty() && !stopped()) {
-            fail(job, QStringLiteral("cannot write %1: %2").arg(output.path, problem));
-            written = false;
-        }
-    }
-    return written;
-}
-
-ConversionProgress JobRunner::progress(const ConversionJob &job, const QString &stage) const
-{
-    ConversionProgress progress;
-    if (bar)
-        progress = bar->stage(QFileInfo(job.picture).fileName() + QStringLiteral(": ") + stage);
-    const std::function<bool(int)> barRow = progress.rowDone;
-    progress.rowDone = [this, barRow](int rowsDone) {
-        if (barRow)
-            barRow(rowsDone);
-        return !stopped();
-    };
-    return progress;
 }
 
 void JobRunner::fail(const ConversionJob &job, const QString &problem) const

@@ -8,19 +8,13 @@
 
 #include <functional>
 
-class CellMetrics;
-class CharacterSupply;
 class ProgressBar;
 class ResultWriter;
 
 // Converts each picture of the options and writes the results its job asks for, with the
-// engine and the steps of the window's "Convert!": the picture opened as the window opens it,
-// the effects applied as the window applies them, then the runeprint picture, the page and the
-// ASCII art from one character supply seeded as the window seeds it.
-//
-// Only the results asked for are made. The page continues the characters where the picture
-// stopped; without the picture the supply moves past the picture's cells without painting
-// them. A picture that fails is reported and the rest still run.
+// window's steps: the picture opened and its effects applied as the window does, then one
+// Conversion, seeded as the window seeds it. Each result is written as soon as it is made.
+// A picture that fails is reported and the rest still run.
 class JobRunner
 {
 public:
@@ -39,13 +33,10 @@ public:
     int run();
 
 private:
+    class JobSink;
+
     bool convert(const ConversionJob &job);
     QImage openPicture(const ConversionJob &job);
-    bool makePicture(const ConversionJob &job, const QImage &picture, const CellMetrics &cell,
-                     CharacterSupply &supply);
-    bool writeResult(const ConversionJob &job, ResultKind kind, const QImage &picture,
-                     const QString &text);
-    ConversionProgress progress(const ConversionJob &job, const QString &stage) const;
     bool stopped() const { return stopRequested && stopRequested(); }
     void fail(const ConversionJob &job, const QString &problem) const;
 

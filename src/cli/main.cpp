@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include "runeprintversion.h"
+
 #include <csignal>
 #include <cstdio>
 

@@ -1,5 +1,6 @@
 #include "optionparser.h"
 
+#include "choices.h"
 #include "optionvalues.h"
 #include "outputplan.h"
 
@@ -42,23 +43,30 @@ OptionParser::OptionParser()
                              "bmp, html and txt (default: png,html,txt)."),
               QStringLiteral("list")),
       characters({QStringLiteral("c"), QStringLiteral("characters")},
-                 QStringLiteral("The characters to draw with (default: 01). Empty draws #."),
+                 QStringLiteral("The characters to draw with (default: %1). Empty draws #.")
+                     .arg(Choices::startSettings().characters),
                  QStringLiteral("text")),
       sequence({QStringLiteral("s"), QStringLiteral("sequence")},
                QStringLiteral("Uses the characters in sequence.")),
       random({QStringLiteral("r"), QStringLiteral("random")},
              QStringLiteral("Picks the characters at random (the default).")),
       fontSize({QStringLiteral("f"), QStringLiteral("font-size")},
-               QStringLiteral("The font size: %1 (default: 6, Smallest).")
-                   .arg(OptionValues::fontSizeChoices()),
+               QStringLiteral("The font size: %1 (default: %2, %3).")
+                   .arg(OptionValues::fontSizeChoices())
+                   .arg(Choices::fontSizes[0].points)
+                   .arg(QLatin1String(Choices::fontSizes[0].name)),
                QStringLiteral("size")),
       width({QStringLiteral("w"), QStringLiteral("width")},
-            QStringLiteral("The width of the result in characters, 1 to 3000 (default: 130)."),
+            QStringLiteral("The width of the result in characters, %1 (default: %2).")
+                .arg(OptionValues::widthRange())
+                .arg(Choices::startSettings().width),
             QStringLiteral("n")),
-      background({QStringLiteral("b"), QStringLiteral("background")},
-                 QStringLiteral("The background: Black, White, Red, Green, Blue as in the "
-                                "window, another colour name, or #rrggbb (default: Black)."),
-                 QStringLiteral("colour")),
+      background(
+          {QStringLiteral("b"), QStringLiteral("background")},
+          QStringLiteral("The background: %1 as in the window, another colour name, or "
+                         "#rrggbb (default: %2).")
+              .arg(OptionValues::backgroundNames(), QLatin1String(Choices::backgrounds[0].name)),
+          QStringLiteral("colour")),
       invert({QStringLiteral("i"), QStringLiteral("invert")},
              QStringLiteral("Inverts the picture first, as Effects > Invert does.")),
       grayscale({QStringLiteral("g"), QStringLiteral("grayscale")},
@@ -149,15 +157,16 @@ QString OptionParser::readSettings(CliOptions &options) const
         const std::optional<int> columns = OptionValues::width(parser.value(width));
         if (!columns)
             return badValue(QStringLiteral("width"), parser.value(width),
-                            QStringLiteral("use a whole number from 1 to 3000"));
+                            QStringLiteral("use a whole number from ") +
+                                OptionValues::widthRange());
         settings.width = *columns;
     }
     if (parser.isSet(background)) {
         const std::optional<QColor> colour = OptionValues::background(parser.value(background));
         if (!colour)
             return badValue(QStringLiteral("background"), parser.value(background),
-                            QStringLiteral("use Black, White, Red, Green, Blue, an opaque colour "
-                                           "name or #rrggbb"));
+                            QStringLiteral("use %1, an opaque colour name or #rrggbb")
+                                .arg(OptionValues::backgroundNames()));
         settings.background = *colour;
     }
     if (parser.isSet(seed)) {

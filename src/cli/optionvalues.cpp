@@ -1,30 +1,13 @@
 #include "optionvalues.h"
 
+#include "choices.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
 namespace OptionValues {
 
 namespace {
-
-struct NamedSize
-{
-    const char *name;
-    int points;
-};
-constexpr NamedSize fontSizes[] = {{"Smallest", 6}, {"Smaller", 8},  {"Medium", 12},
-                                   {"Bigger", 16},  {"Biggest", 20}, {"Enormous", 32}};
-
-struct NamedColour
-{
-    const char *name;
-    QRgb rgb;
-};
-constexpr NamedColour backgrounds[] = {{"Black", 0xff000000},
-                                       {"White", 0xffffffff},
-                                       {"Red", 0xffff0000},
-                                       {"Green", 0xff00ff00},
-                                       {"Blue", 0xff0000ff}};
 
 struct NamedResult
 {
@@ -51,7 +34,7 @@ std::optional<int> wholeNumber(const QString &value)
 std::optional<int> fontSize(const QString &value)
 {
     const std::optional<int> points = wholeNumber(value);
-    for (const NamedSize &size : fontSizes) {
+    for (const Choices::FontSize &size : Choices::fontSizes) {
         if (points ? *points == size.points
                    : value.trimmed().compare(QLatin1String(size.name), Qt::CaseInsensitive) == 0)
             return size.points;
@@ -62,7 +45,7 @@ std::optional<int> fontSize(const QString &value)
 QString fontSizeChoices()
 {
     QStringList points, names;
-    for (const NamedSize &size : fontSizes) {
+    for (const Choices::FontSize &size : Choices::fontSizes) {
         points << QString::number(size.points);
         names << QLatin1String(size.name);
     }
@@ -70,10 +53,23 @@ QString fontSizeChoices()
            names.join(QLatin1String(", "));
 }
 
+QString backgroundNames()
+{
+    QStringList names;
+    for (const Choices::Background &colour : Choices::backgrounds)
+        names << QLatin1String(colour.name);
+    return names.join(QLatin1String(", "));
+}
+
+QString widthRange()
+{
+    return QStringLiteral("%1 to %2").arg(Choices::minimumWidth).arg(Choices::maximumWidth);
+}
+
 std::optional<int> width(const QString &value)
 {
     const std::optional<int> columns = wholeNumber(value);
-    if (!columns || *columns < 1 || *columns > 3000)
+    if (!columns || *columns < Choices::minimumWidth || *columns > Choices::maximumWidth)
         return std::nullopt;
     return columns;
 }
@@ -81,7 +77,7 @@ std::optional<int> width(const QString &value)
 std::optional<QColor> background(const QString &value)
 {
     const QString name = value.trimmed();
-    for (const NamedColour &colour : backgrounds) {
+    for (const Choices::Background &colour : Choices::backgrounds) {
         if (name.compare(QLatin1String(colour.name), Qt::CaseInsensitive) == 0)
             return QColor(colour.rgb);
     }

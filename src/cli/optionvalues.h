@@ -18,8 +18,13 @@ namespace OptionValues {
 std::optional<int> fontSize(const QString &value);
 QString fontSizeChoices();
 
-// A whole number from 1 to 3000, the range of the window's width box.
+// "Black, White, Red, Green, Blue": the window's background names.
+QString backgroundNames();
+
+// A whole number in the range of the window's width box.
 std::optional<int> width(const QString &value);
+// That range, as "1 to 3000".
+QString widthRange();
 
 // One of the window's background names ("Black", "White", "Red", "Green", "Blue") with the
 // window's colours, in any case; otherwise a colour name or #rrggbb as QColor reads it, as long

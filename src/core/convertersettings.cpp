@@ -10,3 +10,14 @@ ConverterSettings ConverterSettings::fromMap(const QMap<QString, QVariant> &map)
     settings.background = map.value(QStringLiteral("background")).value<QColor>();
     return settings;
 }
+
+QMap<QString, QVariant> ConverterSettings::toMap() const
+{
+    QMap<QString, QVariant> map;
+    map.insert(QStringLiteral("characters"), characters);
+    map.insert(QStringLiteral("random"), random);
+    map.insert(QStringLiteral("fontsize"), fontsize);
+    map.insert(QStringLiteral("width"), width);
+    map.insert(QStringLiteral("background"), background);
+    return map;
+}

@@ -17,4 +17,7 @@ struct ConverterSettings
     QColor background;
 
     static ConverterSettings fromMap(const QMap<QString, QVariant> &map);
+    // The five keys as the window's settings map holds them: "characters", "random",
+    // "fontsize", "width" and "background".
+    QMap<QString, QVariant> toMap() const;
 };

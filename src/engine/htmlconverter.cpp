@@ -1,25 +1,23 @@
 #include "htmlconverter.h"
 
-#include "asciirenderer.h"
-#include "cellmetrics.h"
+#include "charactersupply.h"
 #include "conversionprogressdialog.h"
-#include "pagewriter.h"
 
 #include <QMessageBox>
 
 HtmlConverter::HtmlConverter(QImage *source, const QMap<QString, QVariant> &settings,
                              QObject *parent)
     : QObject(parent), html(QLatin1String("")), ascii(QLatin1String("")), settings(settings),
-      source(source), config(ConverterSettings::fromMap(settings)),
-      supply(config.characters, config.random, CharacterSupply::clockSeed())
+      source(source),
+      conversion(source, ConverterSettings::fromMap(settings), CharacterSupply::clockSeed())
 {
 }
 
 HtmlConverter::~HtmlConverter() = default;
 
-void HtmlConverter::setPictureRenderer(const PictureRenderer &pictureRenderer)
+void HtmlConverter::setPictureRenderer(const PictureRenderer &renderer)
 {
-    renderer = pictureRenderer;
+    conversion.setPictureRenderer(renderer);
 }
 
 void HtmlConverter::reportError(ConversionError error) const
@@ -31,20 +29,12 @@ void HtmlConverter::reportError(ConversionError error) const
 
 const QImage &HtmlConverter::convertToImage(QWidget *parent)
 {
-    if (!source) {
-        reportError(ConversionError::NoImage);
-        return image;
-    }
-    const CellMetrics cell = CellMetrics::measure(config.fontsize, CellMetrics::screenDpi());
     ConversionProgressDialog progress(parent, tr("Converting image..."), tr("Abort"));
-    PictureResult result =
-        renderer.render(PictureRenderer::plan(*source, config, cell), supply, progress.perRow());
+    PictureResult result = conversion.makePicture(progress.perRow());
     progress.finish();
-    if (result.error == ConversionError::TooLarge) {
-        reportError(result.error);
-        return image;
-    }
-    image = result.picture;
+    // A picture refused before any memory was asked for leaves the last one in place.
+    if (result.error != ConversionError::NoImage && result.error != ConversionError::TooLarge)
+        image = result.picture;
     if (result.error != ConversionError::None)
         reportError(result.error);
     return image;
@@ -55,25 +45,24 @@ const QString &HtmlConverter::convertToHtml(QWidget *parent)
     ConversionProgressDialog progress(parent, tr("Converting to HTML..."), tr("Abort"),
                                       Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                           Qt::WindowSystemMenuHint);
-    html = PageWriter::write(source, config, supply, progress.startOnly());
+    html = conversion.makePage(progress.startOnly());
     progress.finish();
     return html;
 }
 
 const QString &HtmlConverter::convertToAscii(QWidget *parent)
 {
-    if (!source) {
-        reportError(ConversionError::NoImage);
+    ConversionProgressDialog progress(parent, tr("Converting ASCII image..."), tr("Abort"));
+    const TextResult result = conversion.makeText(progress.perRow());
+    progress.finish();
+    if (result.error != ConversionError::None) {
+        reportError(result.error);
         return ascii;
     }
-    const CellMetrics cell = CellMetrics::measure(config.fontsize, CellMetrics::screenDpi());
-    ConversionProgressDialog progress(parent, tr("Converting ASCII image..."), tr("Abort"));
-    const QString text = AsciiRenderer::render(*source, config.width, cell, progress.perRow());
     // The first text is taken over as it is rather than copied onto the empty one.
-    if (ascii.isEmpty() && !text.isEmpty())
-        ascii = text;
+    if (ascii.isEmpty() && !result.text.isEmpty())
+        ascii = result.text;
     else
-        ascii += text;
-    progress.finish();
+        ascii += result.text;
     return ascii;
 }

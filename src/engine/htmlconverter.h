@@ -1,9 +1,7 @@
 #pragma once
 
-#include "charactersupply.h"
+#include "conversion.h"
 #include "conversionerror.h"
-#include "convertersettings.h"
-#include "picturerenderer.h"
 
 #include <QImage>
 #include <QMap>
@@ -13,10 +11,9 @@
 
 class QWidget;
 
-// Turns a picture and a copy of the conversion settings into the three results of one
-// conversion: the runeprint picture, the HTML page and the ASCII-art text. Ask for them in
-// that order: the picture and the page draw their characters from one sequence, which the
-// page continues.
+// The window's converter: one Conversion of a picture with a copy of the conversion settings,
+// asked for the runeprint picture, the HTML page and the ASCII-art text in that order (the
+// picture and the page draw their characters from one sequence, which the page continues).
 //
 // Each conversion shows a window-modal progress dialog over the parent given; the picture and
 // the ASCII text stop at its "Abort" with what they have so far. A conversion that cannot run
@@ -47,7 +44,5 @@ private:
     QImage image;
     QMap<QString, QVariant> settings;
     QImage *source;
-    ConverterSettings config;
-    CharacterSupply supply;
-    PictureRenderer renderer;
+    Conversion conversion;
 };

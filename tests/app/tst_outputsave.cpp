@@ -1,6 +1,7 @@
 #include "dialogdriver.h"
 #include "runeprintconverter.h"
 #include "testenvironment.h"
+#include "testfiles.h"
 #include "windowprobe.h"
 
 #include <QAction>
@@ -12,11 +13,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 // Saving the result picture and the HTML page through the File menu, with the file dialogs
 // and message boxes answered by the test.
@@ -57,40 +53,9 @@ private:
     std::unique_ptr<RuneprintConverter> window;
 };
 
-#ifdef Q_OS_UNIX
-// Lets no file of this process grow past a few bytes, as a full disk would: writes beyond the
-// limit fail (EFBIG) instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
-    bool isActive() const { return active; }
-
-private:
-    rlimit saved{};
-    bool active = false;
-};
-#endif
-
-static QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-static bool writeFile(const QString &fileName, const QByteArray &data)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
+using TestFiles::contents;
+using TestFiles::FileSizeLimit;
+using TestFiles::writeFile;
 
 static QByteArray formatOf(const QString &fileName)
 {

@@ -1,6 +1,7 @@
 #include "applicationidentity.h"
 #include "dialogdriver.h"
 #include "runeprintconverter.h"
+#include "runeprintversion.h"
 #include "testenvironment.h"
 #include "windowlookup.h"
 #include "windowprobe.h"
@@ -180,8 +181,8 @@ void ShellTest::titleGivesNameVersionAndPictureSize_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("1.11") << "1.11"
-                          << "RUNEPRINT Converter v1.11 - 500x355 pixels";
+    QTest::newRow("the program's")
+        << RUNEPRINT_VERSION << "RUNEPRINT Converter v" RUNEPRINT_VERSION " - 500x355 pixels";
     QTest::newRow("other version") << "2.0b"
                                    << "RUNEPRINT Converter v2.0b - 500x355 pixels";
 }

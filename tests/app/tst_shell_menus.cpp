@@ -1,6 +1,7 @@
 #include "applicationidentity.h"
 #include "dialogdriver.h"
 #include "runeprintconverter.h"
+#include "runeprintversion.h"
 #include "testenvironment.h"
 #include "windowlookup.h"
 #include "windowprobe.h"
@@ -215,7 +216,7 @@ void ShellMenusTest::helpMenuBoxesLeaveWindowAlone()
 void ShellMenusTest::aboutPageShowsVersionAndReadme_data()
 {
     QTest::addColumn<QString>("version");
-    QTest::newRow("1.11") << "1.11";
+    QTest::newRow("the program's") << RUNEPRINT_VERSION;
     QTest::newRow("other version") << "3.2-beta";
 }
 

@@ -58,7 +58,7 @@ void TestWorkflowDisplay::startUp()
     const QPixmap shown = widget<QLabel>("resultView")->pixmap();
     QCOMPARE(shown.size(), QSize(500, 355));
     QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), *probe.resultImage());
-    QCOMPARE(window->windowTitle(), QStringLiteral("RUNEPRINT Converter v1.11 - 500x355 pixels"));
+    QCOMPARE(window->windowTitle(), appTitle + QStringLiteral(" - 500x355 pixels"));
     QCOMPARE(widget<QTextEdit>("textArea")->toPlainText(),
              QStringLiteral("Convert an image to display the runeprint here."));
     QCOMPARE(widget<QStackedWidget>("displayArea")->currentIndex(), 0);

@@ -2,6 +2,7 @@
 
 #include "dialogdriver.h"
 #include "runeprintconverter.h"
+#include "runeprintversion.h"
 #include "testpictures.h"
 
 #include <QByteArray>
@@ -46,7 +47,8 @@ class WorkflowFixture : public QObject
     Q_OBJECT
 
 protected:
-    static inline const QString appTitle = QStringLiteral("RUNEPRINT Converter v1.11");
+    static inline const QString appTitle =
+        QStringLiteral("RUNEPRINT Converter v" RUNEPRINT_VERSION);
 
     template <typename T> T *widget(const char *name) const
     {

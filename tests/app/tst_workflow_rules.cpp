@@ -48,10 +48,10 @@ void TestWorkflowRules::windowTitle_data()
     QTest::addColumn<QString>("title");
 
     QTest::newRow("picture on show")
-        << std::optional<QSize>(QSize(500, 355)) << "RUNEPRINT Converter v1.11 - 500x355 pixels";
+        << std::optional<QSize>(QSize(500, 355)) << "RUNEPRINT Converter v2.5 - 500x355 pixels";
     QTest::newRow("large runeprint") << std::optional<QSize>(QSize(32768, 1201))
-                                     << "RUNEPRINT Converter v1.11 - 32768x1201 pixels";
-    QTest::newRow("nothing on show") << std::optional<QSize>() << "RUNEPRINT Converter v1.11";
+                                     << "RUNEPRINT Converter v2.5 - 32768x1201 pixels";
+    QTest::newRow("nothing on show") << std::optional<QSize>() << "RUNEPRINT Converter v2.5";
 }
 
 void TestWorkflowRules::windowTitle()
@@ -59,7 +59,7 @@ void TestWorkflowRules::windowTitle()
     QFETCH(std::optional<QSize>, resultSize);
     QFETCH(QString, title);
     QCOMPARE(DisplayRules::windowTitle(QStringLiteral("RUNEPRINT Converter"),
-                                       QStringLiteral("1.11"), resultSize),
+                                       QStringLiteral("2.5"), resultSize),
              title);
 }
 

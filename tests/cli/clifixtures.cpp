@@ -14,18 +14,6 @@ QString photo()
     return QStringLiteral(RUNEPRINT_PHOTO);
 }
 
-QByteArray contents(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 namespace {
 
 class CountingPainter : public RowPainter
@@ -51,12 +39,6 @@ PictureRenderer countingRenderer(PaintLog *log)
     });
     renderer.setRowPainter([log] { return std::make_unique<CountingPainter>(log); });
     return renderer;
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                  QDir::Name);
 }
 
 CliOptions parsed(const QStringList &arguments)

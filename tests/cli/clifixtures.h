@@ -2,6 +2,7 @@
 
 #include "clioptions.h"
 #include "picturerenderer.h"
+#include "testfiles.h"
 #include "testpictures.h"
 
 #include <QByteArray>
@@ -15,14 +16,12 @@ namespace CliFixtures {
 // A real photograph: the window's built-in picture, 500 x 355 pixels.
 QString photo();
 
-QByteArray contents(const QString &fileName);
-bool writeFile(const QString &fileName, const QByteArray &bytes);
+using TestFiles::contents;
+using TestFiles::entries;
+using TestFiles::writeFile;
 
 using TestPictures::encoded;
 using TestPictures::jpegClaiming;
-
-// The names of the entries in a folder, sorted, hidden ones included.
-QStringList entries(const QString &folder);
 
 // How often a picture renderer made by countingRenderer() was given memory and painted a row.
 struct PaintLog

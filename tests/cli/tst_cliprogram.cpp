@@ -1,4 +1,5 @@
 #include "clifixtures.h"
+#include "runeprintversion.h"
 
 #include <QImage>
 #include <QProcess>
@@ -151,7 +152,7 @@ void TestCliProgram::helpAndVersion()
 {
     const Finished version = run({"--version"});
     QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.output, QByteArray("runeprint-cli 1.11\n"));
+    QCOMPARE(version.output, QByteArray("runeprint-cli " RUNEPRINT_VERSION "\n"));
 
     const Finished help = run({"--help"});
     QCOMPARE(help.exitCode, 0);

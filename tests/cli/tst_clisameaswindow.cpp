@@ -3,7 +3,6 @@
 #include "dialogdriver.h"
 #include "jobrunner.h"
 #include "optionvalues.h"
-#include "outputfiles.h"
 #include "resultwriter.h"
 #include "runeprintconverter.h"
 #include "testenvironment.h"
@@ -78,6 +77,7 @@ private:
                      const QString &fontSize, int width, const QString &background, bool invert,
                      bool grayscale);
     std::optional<quint32> convertInWindow();
+    void saveInWindow(const QString &command, const QString &fileName);
 
     QTemporaryDir folder;
     std::unique_ptr<DialogDriver> driver;
@@ -236,6 +236,15 @@ std::optional<quint32> TestCliSameAsWindow::convertInWindow()
     return std::nullopt;
 }
 
+// Saves through the window's own command, as the user does.
+void TestCliSameAsWindow::saveInWindow(const QString &command, const QString &fileName)
+{
+    driver->expect(DialogDriver::chooseFile(fileName));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
+    action(command)->trigger();
+    QCOMPARE(driver->log().constLast().title, QStringLiteral("File Saved"));
+}
+
 void TestCliSameAsWindow::sameResults()
 {
     QFETCH(QString, picture);
@@ -258,12 +267,13 @@ void TestCliSameAsWindow::sameResults()
     const WindowProbe probe(*window);
     QVERIFY(probe.resultImage() && !probe.resultImage()->isNull());
     QVERIFY(probe.resultHtml() && probe.resultAscii());
+    // Each row saves into a folder of its own, so no save asks to replace a file.
+    const QTemporaryDir results;
     const QString suffix = QString::fromLatin1(format);
-    const QString windowPicture = folder.filePath(QStringLiteral("window.") + suffix);
-    const QString windowPage = folder.filePath(QStringLiteral("window.html"));
-    QVERIFY(OutputFiles::writePicture(*probe.resultImage(), windowPicture));
-    QCOMPARE(OutputFiles::writeText(*probe.resultHtml(), windowPage).outcome,
-             OutputFiles::TextResult::Written);
+    const QString windowPicture = results.filePath(QStringLiteral("window.") + suffix);
+    const QString windowPage = results.filePath(QStringLiteral("window.html"));
+    saveInWindow(QStringLiteral("&Save..."), windowPicture);
+    saveInWindow(QStringLiteral("Sa&ve HTML..."), windowPage);
 
     QStringList settings{"--characters=" + characters,
                          random ? "--random" : "--sequence",
@@ -279,9 +289,9 @@ void TestCliSameAsWindow::sameResults()
         settings << QStringLiteral("--invert");
     if (grayscale)
         settings << QStringLiteral("--grayscale");
-    const QString cliPicture = folder.filePath(QStringLiteral("cli.") + suffix);
-    const QString cliPage = folder.filePath(QStringLiteral("cli.html"));
-    const QString cliText = folder.filePath(QStringLiteral("cli.txt"));
+    const QString cliPicture = results.filePath(QStringLiteral("cli.") + suffix);
+    const QString cliPage = results.filePath(QStringLiteral("cli.html"));
+    const QString cliText = results.filePath(QStringLiteral("cli.txt"));
     QCOMPARE(runCli(settings + QStringList{"--image", cliPicture, "--html", cliPage, "--ascii",
                                            cliText, path}),
              int(ExitSuccess));
@@ -293,7 +303,7 @@ void TestCliSameAsWindow::sameResults()
     // The page alone paints nothing and still has the window's characters.
     CliFixtures::PaintLog log;
     const PictureRenderer counting = CliFixtures::countingRenderer(&log);
-    const QString alonePage = folder.filePath(QStringLiteral("alone.html"));
+    const QString alonePage = results.filePath(QStringLiteral("alone.html"));
     QCOMPARE(runCli(settings + QStringList{"--html", alonePage, path}, &counting),
              int(ExitSuccess));
     QCOMPARE(log.allocations, 0);

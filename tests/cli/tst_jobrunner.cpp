@@ -70,7 +70,6 @@ private slots:
     void standardOutput_data();
     void standardOutput();
     void stopLeavesNoResult();
-    void writerKeepsOldFileWhenStopped();
     void progressBar_data();
     void progressBar();
     void progressBarWaits();
@@ -320,26 +319,6 @@ void TestJobRunner::stopLeavesNoResult()
     QCOMPARE(result.problems, QStringList{"interrupted"});
     QVERIFY(polls > 2);
     QCOMPARE(entries(path("prints")), QStringList());
-}
-
-void TestJobRunner::writerKeepsOldFileWhenStopped()
-{
-    QVERIFY(CliFixtures::writeFile(path("out.txt"), "older text"));
-    QBuffer output;
-    ResultWriter writer(&output);
-    bool stop = true;
-    writer.setStopCheck([&] { return stop; });
-
-    QCOMPARE(writer.writeText(QStringLiteral("new text"), path("out.txt")),
-             QStringLiteral("interrupted"));
-    QCOMPARE(writer.writePicture(flatPicture(2, 2, 0), "png", path("out.png")),
-             QStringLiteral("interrupted"));
-    QCOMPARE(entries(work->path()), QStringList{"out.txt"});
-    QCOMPARE(contents(path("out.txt")), QByteArray("older text"));
-
-    stop = false;
-    QCOMPARE(writer.writeText(QStringLiteral("new text"), path("out.txt")), QString());
-    QCOMPARE(contents(path("out.txt")), QByteArray("new text"));
 }
 
 void TestJobRunner::progressBar_data()

@@ -67,6 +67,9 @@ public:
         if (!bar)
             return false;
         watchedDialogs.insert(dialog);
+        // A later dialog may be given the memory of one that is gone.
+        connect(dialog, &QObject::destroyed, this,
+                [this, dialog] { watchedDialogs.remove(dialog); });
         const qsizetype index = seen.size();
         seen.append(ProgressSeen());
         connect(bar, &QProgressBar::valueChanged, this, [this, dialog, index](int value) {
