@@ -1,6 +1,6 @@
 #include "applicationidentity.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace ApplicationIdentity {
 
@@ -9,6 +9,9 @@ void apply()
     QCoreApplication::setApplicationName(QStringLiteral("RUNEPRINT Converter"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brimble"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.11"));
+    // Names the installed desktop entry, through which a Wayland desktop finds the window's
+    // name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brimble.runeprint"));
 }
 
 QString styleName(const QStringList &availableStyles)
