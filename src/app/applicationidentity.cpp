@@ -1,8 +1,8 @@
 #include "applicationidentity.h"
 
-#include "runeprintversion.h"
+#include "projectidentity.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace ApplicationIdentity {
 
@@ -11,6 +11,9 @@ void apply()
     QCoreApplication::setApplicationName(QStringLiteral("RUNEPRINT Converter"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brimble"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RUNEPRINT_VERSION));
+    // Names the installed desktop entry, through which a Wayland desktop finds the window's
+    // name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(RUNEPRINT_APP_ID));
 }
 
 QString styleName(const QStringList &availableStyles)

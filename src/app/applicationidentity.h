@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The name, organisation and version under which the program runs, its settings store is
-// found and its title is built. Set before the main window is created.
+// found and its title is built, and the desktop entry it belongs to. Set before the main
+// window is created.
 namespace ApplicationIdentity {
 
 void apply();

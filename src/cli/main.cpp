@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
-#include "runeprintversion.h"
+#include "projectidentity.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "applicationidentity.h"
 #include "dialogdriver.h"
+#include "projectidentity.h"
 #include "runeprintconverter.h"
-#include "runeprintversion.h"
 #include "testenvironment.h"
 #include "windowlookup.h"
 #include "windowprobe.h"
@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,7 @@ private slots:
 
     void styleChoice_data();
     void styleChoice();
+    void desktopFileNameIsTheInstalledEntry();
     void windowGeometryComesFromStoreAndIsNeverWritten_data();
     void windowGeometryComesFromStoreAndIsNeverWritten();
     void titleGivesNameVersionAndPictureSize_data();
@@ -123,6 +125,15 @@ void ShellTest::styleChoice()
     QFETCH(QStringList, available);
     QFETCH(QString, chosen);
     QCOMPARE(ApplicationIdentity::styleName(available), chosen);
+}
+
+// A Wayland desktop finds the window's name and icon through the entry of that name, which
+// the build installs.
+void ShellTest::desktopFileNameIsTheInstalledEntry()
+{
+    ApplicationIdentity::apply();
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(RUNEPRINT_APP_ID));
+    QVERIFY(QFile::exists(QStringLiteral(RUNEPRINT_DESKTOP_ENTRY)));
 }
 
 void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten_data()

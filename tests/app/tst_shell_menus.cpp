@@ -1,7 +1,7 @@
 #include "applicationidentity.h"
 #include "dialogdriver.h"
+#include "projectidentity.h"
 #include "runeprintconverter.h"
-#include "runeprintversion.h"
 #include "testenvironment.h"
 #include "windowlookup.h"
 #include "windowprobe.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogdriver.h"
+#include "projectidentity.h"
 #include "runeprintconverter.h"
-#include "runeprintversion.h"
 #include "testpictures.h"
 
 #include <QByteArray>

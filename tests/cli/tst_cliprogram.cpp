@@ -1,5 +1,5 @@
 #include "clifixtures.h"
-#include "runeprintversion.h"
+#include "projectidentity.h"
 
 #include <QImage>
 #include <QProcess>
