@@ -1,10 +1,9 @@
 #include "commandline.h"
+#include "projectidentity.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-
-#include "projectidentity.h"
 
 #include <csignal>
 #include <cstdio>
