@@ -1,19 +1,21 @@
 #include "charactersupply.h"
 
+#include "cellcharacters.h"
+
 #include <QTime>
 
 #include <algorithm>
 
 CharacterSupply::CharacterSupply(const QString &characters, bool random, quint32 seed)
-    : characters(characters), random(random), generator(seed)
+    : characters(CellCharacters::split(characters)), random(random), generator(seed)
 {
 }
 
-QChar CharacterSupply::next()
+char32_t CharacterSupply::next()
 {
     const qsizetype n = characters.size();
     if (n == 0)
-        return QLatin1Char('#');
+        return U'#';
     if (n == 1)
         return characters.at(0);
     if (random)
@@ -21,16 +23,16 @@ QChar CharacterSupply::next()
     return characters.at(qsizetype(index++ % n));
 }
 
-void CharacterSupply::take(QChar *out, qsizetype count)
+void CharacterSupply::take(char32_t *out, qsizetype count)
 {
     const qsizetype n = characters.size();
     if (count <= 0)
         return;
     if (n < 2) {
-        std::fill(out, out + count, n == 0 ? QChar(QLatin1Char('#')) : characters.at(0));
+        std::fill(out, out + count, n == 0 ? U'#' : characters.at(0));
         return;
     }
-    const QChar *set = characters.constData();
+    const char32_t *set = characters.constData();
     if (random) {
         for (qsizetype i = 0; i < count; ++i)
             out[i] = set[generator.generate() % quint32(n)];
@@ -54,6 +56,11 @@ void CharacterSupply::skip(qint64 cells)
         generator.discard(quint64(cells));
     else
         index += cells;
+}
+
+QList<char32_t> CharacterSupply::alphabet() const
+{
+    return characters.isEmpty() ? QList<char32_t>{U'#'} : characters;
 }
 
 quint32 CharacterSupply::clockSeed()

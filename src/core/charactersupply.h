@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QChar>
+#include <QList>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -11,21 +11,23 @@
 // random mode picks index generate() % n from a QRandomGenerator seeded with the given value,
 // so one seed always gives the same picks. An empty set gives "#" in every cell; a single
 // character fills every cell in either mode and moves neither the sequence nor the generator.
-// Characters are UTF-16 code units: one outside the Basic Multilingual Plane is two units and
-// fills two cells.
+// Characters are taken whole (CellCharacters): an emoji is one character in one cell.
 class CharacterSupply
 {
 public:
     CharacterSupply(const QString &characters, bool random, quint32 seed);
 
-    QChar next();
+    char32_t next();
 
     // Fills `out` with the next `count` characters, the same as `count` calls of next().
-    void take(QChar *out, qsizetype count);
+    void take(char32_t *out, qsizetype count);
 
     // Moves on as if `cells` characters had been taken with next(), drawing nothing: the page
     // can continue where a picture that was never painted would have stopped.
     void skip(qint64 cells);
+
+    // The characters it draws from, each once at least; "#" for an empty set.
+    QList<char32_t> alphabet() const;
 
     // How many characters sequence mode has taken so far.
     qint64 position() const { return index; }
@@ -35,7 +37,7 @@ public:
     static quint32 clockSeed();
 
 private:
-    QString characters;
+    QList<char32_t> characters;
     bool random;
     qint64 index = 0;
     QRandomGenerator generator;

@@ -1,5 +1,6 @@
 #include "drawtextrowpainter.h"
 
+#include "cellcharacters.h"
 #include "picturejob.h"
 
 void DrawTextRowPainter::begin(QImage &picture, const PictureJob &pictureJob)
@@ -14,11 +15,12 @@ void DrawTextRowPainter::begin(QImage &picture, const PictureJob &pictureJob)
     painter.setFont(job->cell.font());
 }
 
-void DrawTextRowPainter::paintRow(int row, const QChar *characters, const QRgb *colours)
+void DrawTextRowPainter::paintRow(int row, const char32_t *characters, const QRgb *colours)
 {
     for (int column = 0; column < job->columns; ++column) {
         painter.setPen(QColor(colours[column]));
-        painter.drawText(job->cellRect(column, row), Qt::AlignCenter, QString(characters[column]));
+        painter.drawText(job->cellRect(column, row), Qt::AlignCenter,
+                         CellCharacters::toString(characters[column]));
     }
 }
 

@@ -10,7 +10,7 @@ class DrawTextRowPainter : public RowPainter
 {
 public:
     void begin(QImage &picture, const PictureJob &job) override;
-    void paintRow(int row, const QChar *characters, const QRgb *colours) override;
+    void paintRow(int row, const char32_t *characters, const QRgb *colours) override;
     void end() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "glyphmasks.h"
 
+#include "cellcharacters.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -25,9 +27,19 @@ GlyphMasks::GlyphMasks(const CellMetrics &cell, QRgb background)
 
 GlyphMasks::~GlyphMasks() = default;
 
-const quint32 *GlyphMasks::mask(QChar character)
+int &GlyphMasks::slotOf(char32_t character)
 {
-    int &slot = index[character.unicode()];
+    if (character < index.size())
+        return index[character];
+    auto found = beyondIndex.find(character);
+    if (found == beyondIndex.end())
+        found = beyondIndex.insert(character, -1);
+    return found.value();
+}
+
+const quint32 *GlyphMasks::mask(char32_t character)
+{
+    int &slot = slotOf(character);
     if (slot == -1) {
         std::unique_ptr<quint32[]> measured = measure(character);
         if (measured) {
@@ -40,7 +52,7 @@ const quint32 *GlyphMasks::mask(QChar character)
     return slot < 0 ? nullptr : masks[size_t(slot)].get();
 }
 
-std::unique_ptr<quint32[]> GlyphMasks::measure(QChar character) const
+std::unique_ptr<quint32[]> GlyphMasks::measure(char32_t character) const
 {
     const int width = cell.width();
     const int height = cell.height();
@@ -59,7 +71,7 @@ std::unique_ptr<quint32[]> GlyphMasks::measure(QChar character) const
         QPainter painter(&image);
         painter.setFont(cell.font());
         painter.setPen(QColor(pens[i]));
-        painter.drawText(area, Qt::AlignCenter, QString(character));
+        painter.drawText(area, Qt::AlignCenter, CellCharacters::toString(character));
     }
 
     std::unique_ptr<quint32[]> mask(new quint32[size_t(width) * size_t(height)]);

@@ -2,7 +2,7 @@
 
 #include "cellmetrics.h"
 
-#include <QChar>
+#include <QHash>
 #include <QRgb>
 
 #include <memory>
@@ -30,18 +30,21 @@ public:
     // Cell width x cell height words, row by row: all ones where the pen colour goes, zero where
     // the background stays. Null when the character has no exact mask. Made on the first call
     // for a character; the words stay valid as long as this object.
-    const quint32 *mask(QChar character);
+    const quint32 *mask(char32_t character);
 
     // A mask with no pixels set: the cell of a character that is drawn some other way.
     const quint32 *blank() const { return blankMask.get(); }
 
 private:
-    std::unique_ptr<quint32[]> measure(QChar character) const;
+    std::unique_ptr<quint32[]> measure(char32_t character) const;
+    int &slotOf(char32_t character);
 
     CellMetrics cell;
     QRgb background;
     std::unique_ptr<quint32[]> blankMask;
-    // Index into masks by UTF-16 code unit; -1: not measured yet, -2: no exact mask.
+    // Index into masks: -1 not measured yet, -2 no exact mask. By code for the Basic
+    // Multilingual Plane, where nearly every character comes from; in a map beyond it.
     std::vector<int> index;
+    QHash<char32_t, int> beyondIndex;
     std::vector<std::unique_ptr<quint32[]>> masks;
 };

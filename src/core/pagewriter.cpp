@@ -1,5 +1,6 @@
 #include "pagewriter.h"
 
+#include "cellcharacters.h"
 #include "charactersupply.h"
 #include "convertersettings.h"
 #include "gridrules.h"
@@ -35,9 +36,9 @@ static QChar *writeColourName(QChar *out, QRgb pixel)
 
 // The character as the page writes it: the four characters with a meaning in HTML as
 // entities, all else as is.
-static QLatin1String entity(QChar character)
+static QLatin1String entity(char32_t character)
 {
-    switch (character.unicode()) {
+    switch (character) {
     case '<':
         return QLatin1String("&lt;");
     case '>':
@@ -56,6 +57,21 @@ static QChar *writeLatin1(QChar *out, QLatin1String text)
     return std::copy(text.begin(), text.end(), out);
 }
 
+// The character as the page holds it: its entity, or its UTF-16 units.
+static QChar *writeCharacter(QChar *out, char32_t character)
+{
+    const QLatin1String escaped = entity(character);
+    if (!escaped.isEmpty())
+        return writeLatin1(out, escaped);
+    if (character > 0xffff) {
+        *out++ = QChar::highSurrogate(character);
+        *out++ = QChar::lowSurrogate(character);
+        return out;
+    }
+    *out++ = QChar(char16_t(character));
+    return out;
+}
+
 // Colour runs in the grid: a row's first cell starts one, and so does every cell whose pixel
 // differs from the one before it. `words` holds the pixels as QImage::pixel() gives them.
 static qint64 countRuns(const QImage &words)
@@ -70,22 +86,29 @@ static qint64 countRuns(const QImage &words)
     return runs;
 }
 
-// How many characters the escapes of the next `cells` characters of the supply add to the
-// page, found on a copy so that the supply itself does not move.
-static qint64 escapeLength(const CharacterSupply &supply, const QString &characters, int columns,
-                           int rows)
+// The UTF-16 units a character takes on the page.
+static qsizetype pageLength(char32_t character)
 {
-    const bool escapes = std::any_of(characters.begin(), characters.end(),
-                                     [](QChar character) { return !entity(character).isEmpty(); });
-    if (!escapes)
+    const QLatin1String escaped = entity(character);
+    return escaped.isEmpty() ? CellCharacters::utf16Length(character) : escaped.size();
+}
+
+// How many units more than one per cell the next `columns` x `rows` characters of the supply
+// take on the page (entities, surrogate pairs), found on a copy so that the supply itself
+// does not move.
+static qint64 extraLength(const CharacterSupply &supply, int columns, int rows)
+{
+    const QList<char32_t> alphabet = supply.alphabet();
+    if (std::all_of(alphabet.begin(), alphabet.end(),
+                    [](char32_t character) { return pageLength(character) == 1; }))
         return 0;
     CharacterSupply ahead = supply;
-    QVarLengthArray<QChar, 1024> row(columns);
+    QVarLengthArray<char32_t, 1024> row(columns);
     qint64 extra = 0;
     for (int y = 0; y < rows; ++y) {
         ahead.take(row.data(), columns);
-        for (const QChar character : row)
-            extra += qMax<qsizetype>(entity(character).size() - 1, 0);
+        for (const char32_t character : row)
+            extra += pageLength(character) - 1;
     }
     return extra;
 }
@@ -152,13 +175,12 @@ QString PageWriter::write(const QImage *source, const ConverterSettings &setting
     const qsizetype headLength = page.size();
     const qsizetype length = headLength + qsizetype(rows) * (rowStart.size() + rowEnd.size()) +
                              countRuns(words) * runLength + qsizetype(columns) * rows +
-                             escapeLength(supply, settings.characters, columns, rows) +
-                             pageTail.size();
+                             extraLength(supply, columns, rows) + pageTail.size();
     page.reserve(length);
     page.resize(length);
 
     QChar *out = page.data() + headLength;
-    QVarLengthArray<QChar, 1024> characters(columns);
+    QVarLengthArray<char32_t, 1024> characters(columns);
     for (int row = 0; row < rows; ++row) {
         const auto *pixels = reinterpret_cast<const QRgb *>(words.constScanLine(row));
         supply.take(characters.data(), columns);
@@ -169,12 +191,7 @@ QString PageWriter::write(const QImage *source, const ConverterSettings &setting
                 out = writeColourName(out, pixels[column]);
                 *out++ = QLatin1Char('>');
             }
-            const QChar character = characters[column];
-            const QLatin1String escaped = entity(character);
-            if (escaped.isEmpty())
-                *out++ = character;
-            else
-                out = writeLatin1(out, escaped);
+            out = writeCharacter(out, characters[column]);
         }
         out = writeLatin1(out, rowEnd);
     }

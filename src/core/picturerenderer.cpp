@@ -79,7 +79,7 @@ PictureResult PictureRenderer::render(const PictureJob &job, CharacterSupply &su
     const std::unique_ptr<RowPainter> painter = painterFactory();
     painter->begin(picture, job);
     const QImage grid = GridRules::pixelWords(job.grid);
-    QVarLengthArray<QChar, 1024> characters(job.columns);
+    QVarLengthArray<char32_t, 1024> characters(job.columns);
     for (int row = 0; row < job.rows; ++row) {
         supply.take(characters.data(), job.columns);
         painter->paintRow(row, characters.constData(),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QChar>
 #include <QImage>
 #include <QRgb>
 
@@ -22,7 +21,7 @@ public:
     // Paints row `row`, rows in order from 0: characters[x] in the opaque colour colours[x]
     // (alpha not used), centred in job.cellRect(x, row) and clipped to it, for each column x.
     // Both arrays are only valid during the call.
-    virtual void paintRow(int row, const QChar *characters, const QRgb *colours) = 0;
+    virtual void paintRow(int row, const char32_t *characters, const QRgb *colours) = 0;
 
     // Called once after the last row painted, which need not be the job's last. Afterwards
     // the picture is whole: the rows painted, and job.background everywhere else.

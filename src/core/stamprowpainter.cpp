@@ -1,5 +1,6 @@
 #include "stamprowpainter.h"
 
+#include "cellcharacters.h"
 #include "glyphmasks.h"
 #include "picturejob.h"
 #include "picturememory.h"
@@ -96,7 +97,7 @@ void StampRowPainter::begin(QImage &target, const PictureJob &pictureJob)
     fillLines(0, std::min(1, picture->height()));
 }
 
-void StampRowPainter::paintRow(int row, const QChar *characters, const QRgb *colours)
+void StampRowPainter::paintRow(int row, const char32_t *characters, const QRgb *colours)
 {
     const int slot = workers ? workers->acquire() : 0;
     PreparedRow &next = prepared[size_t(slot)];
@@ -170,7 +171,7 @@ void StampRowPainter::fillLines(int first, int last)
     }
 }
 
-void StampRowPainter::drawWithText(int row, const QChar *characters, const QRgb *colours)
+void StampRowPainter::drawWithText(int row, const char32_t *characters, const QRgb *colours)
 {
     if (!textPainter) {
         textPainter = std::make_unique<QPainter>(picture);
@@ -179,7 +180,7 @@ void StampRowPainter::drawWithText(int row, const QChar *characters, const QRgb 
     for (const int column : textCells) {
         textPainter->setPen(QColor(colours[column]));
         textPainter->drawText(job->cellRect(column, row), Qt::AlignCenter,
-                              QString(characters[column]));
+                              CellCharacters::toString(characters[column]));
     }
 }
 

@@ -33,7 +33,7 @@ public:
 
     // Rows must come in order from row 0.
     void begin(QImage &picture, const PictureJob &job) override;
-    void paintRow(int row, const QChar *characters, const QRgb *colours) override;
+    void paintRow(int row, const char32_t *characters, const QRgb *colours) override;
     void end() override;
 
     // One thread per processor core, at most four.
@@ -58,7 +58,7 @@ private:
 
     void stamp(PreparedRow &prepared) const;
     void fillLines(int first, int last);
-    void drawWithText(int row, const QChar *characters, const QRgb *colours);
+    void drawWithText(int row, const char32_t *characters, const QRgb *colours);
 
     int threads = 1;
     QImage *picture = nullptr;

@@ -21,7 +21,7 @@ class CountingPainter : public RowPainter
 public:
     explicit CountingPainter(PaintLog *log) : log(log) {}
     void begin(QImage &, const PictureJob &) override {}
-    void paintRow(int, const QChar *, const QRgb *) override { ++log->rowsPainted; }
+    void paintRow(int, const char32_t *, const QRgb *) override { ++log->rowsPainted; }
     void end() override {}
 
 private:

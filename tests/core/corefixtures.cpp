@@ -1,5 +1,7 @@
 #include "corefixtures.h"
 
+#include "cellcharacters.h"
+
 #include <QFontInfo>
 #include <QPainter>
 
@@ -56,7 +58,7 @@ QImage paintedMask(const QImage &image, const QRect &area, QRgb background)
     return mask;
 }
 
-QImage glyphMask(const CellMetrics &cell, QChar character)
+QImage glyphMask(const CellMetrics &cell, char32_t character)
 {
     QImage image(cell.width(), cell.height(), QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(CellMetrics::dotsPerMeter(cell.dpi()));
@@ -65,7 +67,7 @@ QImage glyphMask(const CellMetrics &cell, QChar character)
     QPainter painter(&image);
     painter.setFont(cell.font());
     painter.setPen(QColor(255, 255, 255));
-    painter.drawText(image.rect(), Qt::AlignCenter, QString(character));
+    painter.drawText(image.rect(), Qt::AlignCenter, CellCharacters::toString(character));
     painter.end();
     return paintedMask(image, image.rect(), qRgb(0, 0, 0));
 }

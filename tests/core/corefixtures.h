@@ -28,6 +28,6 @@ int paintedPixels(const QImage &image, const QRect &area, QRgb background);
 QImage paintedMask(const QImage &image, const QRect &area, QRgb background);
 
 // The mask that one character leaves in a cell of the given metrics.
-QImage glyphMask(const CellMetrics &cell, QChar character);
+QImage glyphMask(const CellMetrics &cell, char32_t character);
 
 } // namespace CoreFixtures

@@ -1,3 +1,4 @@
+#include "cellcharacters.h"
 #include "charactersupply.h"
 
 #include <QTest>
@@ -7,7 +8,7 @@ static QString take(CharacterSupply &supply, int count)
 {
     QString taken;
     for (int i = 0; i < count; ++i)
-        taken.append(supply.next());
+        taken += CellCharacters::toString(supply.next());
     return taken;
 }
 
@@ -18,7 +19,9 @@ class TestCharacterSupply : public QObject
 private slots:
     void sequence_data();
     void sequence();
+    void loneHalvesStayHalves();
     void randomPicksFollowTheSeed();
+    void randomPicksComeFromTheSet_data();
     void randomPicksComeFromTheSet();
     void skipMatchesTaking_data();
     void skipMatchesTaking();
@@ -40,12 +43,16 @@ void TestCharacterSupply::sequence_data()
     QTest::newRow("one character") << "x" << false << "xxxxx";
     QTest::newRow("one character, random") << "x" << true << "xxxxx";
     QTest::newRow("lone surrogate") << QString(QChar(0xd800)) << true << QString(5, QChar(0xd800));
-    // U+1F600 is two code units and so fills two cells.
+    // U+1F600 is two code units and one character.
     QTest::newRow("outside the BMP") << QString::fromUtf8("\xF0\x9F\x98\x80"
                                                           "a")
                                      << false
                                      << QString::fromUtf8("\xF0\x9F\x98\x80"
-                                                          "a\xF0\x9F\x98\x80");
+                                                          "a\xF0\x9F\x98\x80"
+                                                          "a");
+    QTest::newRow("outside the BMP, alone") << QString::fromUtf8("\xF0\x9F\x98\x80") << true
+                                            << QString::fromUtf8("\xF0\x9F\x98\x80").repeated(3);
+
 }
 
 void TestCharacterSupply::sequence()
@@ -54,7 +61,17 @@ void TestCharacterSupply::sequence()
     QFETCH(bool, random);
     QFETCH(QString, expected);
     CharacterSupply supply(characters, random, 1234);
-    QCOMPARE(take(supply, int(expected.size())), expected);
+    QCOMPARE(take(supply, int(CellCharacters::split(expected).size())), expected);
+}
+
+// Halves of a pair that are not next to each other in that order stay halves, one character
+// each.
+void TestCharacterSupply::loneHalvesStayHalves()
+{
+    CharacterSupply supply(QString(QChar(0xde00)) + QChar(0xd83d), false, 0);
+    QList<char32_t> taken(3);
+    supply.take(taken.data(), taken.size());
+    QCOMPARE(taken, (QList<char32_t>{0xde00, 0xd83d, 0xde00}));
 }
 
 void TestCharacterSupply::randomPicksFollowTheSeed()
@@ -75,12 +92,24 @@ void TestCharacterSupply::randomPicksFollowTheSeed()
         QCOMPARE(pick, set.at(generator.generate() % 10));
 }
 
+void TestCharacterSupply::randomPicksComeFromTheSet_data()
+{
+    QTest::addColumn<QString>("characters");
+    QTest::newRow("escaped in the page") << "<>&";
+    QTest::newRow("emoji among letters") << QString::fromUtf8("\xF0\x9F\x98\x80x\xF0\x9F\x8E\x89");
+}
+
+// Every pick is a whole character of the set, and each one comes up.
 void TestCharacterSupply::randomPicksComeFromTheSet()
 {
-    CharacterSupply supply(QStringLiteral("<>&"), true, 99);
-    const QString picks = take(supply, 300);
-    for (const QChar pick : QStringLiteral("<>&"))
-        QVERIFY2(picks.count(pick) > 50, qPrintable(picks));
+    QFETCH(QString, characters);
+    const QList<char32_t> set = CellCharacters::split(characters);
+    CharacterSupply supply(characters, true, 99);
+    QList<char32_t> picks(300);
+    supply.take(picks.data(), picks.size());
+    for (const char32_t character : set)
+        QVERIFY(picks.count(character) > 50);
+    QCOMPARE(picks.count(set[0]) + picks.count(set[1]) + picks.count(set[2]), picks.size());
 }
 
 void TestCharacterSupply::skipMatchesTaking_data()
@@ -122,9 +151,12 @@ void TestCharacterSupply::takeMatchesNext()
     CharacterSupply bulk(characters, random, 5);
     CharacterSupply single(characters, random, 5);
     for (const int count : {0, 1, 3, 7, 16, 1000}) {
-        QString row(count, Qt::Uninitialized);
+        QList<char32_t> row(count);
         bulk.take(row.data(), count);
-        QCOMPARE(row, take(single, count));
+        QString taken;
+        for (const char32_t character : row)
+            taken += CellCharacters::toString(character);
+        QCOMPARE(taken, take(single, count));
         QCOMPARE(bulk.position(), single.position());
     }
     QCOMPARE(take(bulk, 20), take(single, 20));

@@ -13,7 +13,7 @@ class CountingPainter : public RowPainter
 public:
     explicit CountingPainter(int *rows) : rows(rows) {}
     void begin(QImage &, const PictureJob &) override {}
-    void paintRow(int, const QChar *, const QRgb *) override { ++*rows; }
+    void paintRow(int, const char32_t *, const QRgb *) override { ++*rows; }
     void end() override {}
 
 private:

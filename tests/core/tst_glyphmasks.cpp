@@ -1,3 +1,4 @@
+#include "cellcharacters.h"
 #include "corefixtures.h"
 #include "glyphmasks.h"
 #include "stamprowpainter.h"
@@ -64,9 +65,9 @@ void TestGlyphMasks::masksAreWhatDrawTextLeaves()
                  "no font draws these characters; install fonts-droid-fallback");
     const CellMetrics cell = CellMetrics::measure(fontsize, 96);
     GlyphMasks masks(cell, StampRowPainter::backgroundPixel(Qt::black));
-    for (const QChar character : characters) {
+    for (const char32_t character : CellCharacters::split(characters)) {
         const quint32 *mask = masks.mask(character);
-        QVERIFY2(mask, qPrintable(QString(character)));
+        QVERIFY2(mask, qPrintable(CellCharacters::toString(character)));
         const QImage drawn = CoreFixtures::glyphMask(cell, character);
         int inked = 0;
         for (int y = 0; y < cell.height(); ++y) {
@@ -77,30 +78,33 @@ void TestGlyphMasks::masksAreWhatDrawTextLeaves()
                 inked += set ? 1 : 0;
             }
         }
-        QVERIFY2(inked > 0, qPrintable(QString(character)));
+        QVERIFY2(inked > 0, qPrintable(CellCharacters::toString(character)));
     }
 }
 
 void TestGlyphMasks::colourGlyphsHaveNoMask_data()
 {
-    QTest::addColumn<QChar>("character");
-    QTest::newRow("watch") << QChar(0x231a);
-    QTest::newRow("check mark") << QChar(0x2705);
-    QTest::newRow("star") << QChar(0x2b50);
+    QTest::addColumn<uint>("character");
+    QTest::newRow("watch") << 0x231au;
+    QTest::newRow("check mark") << 0x2705u;
+    QTest::newRow("star") << 0x2b50u;
+    QTest::newRow("party popper, outside the BMP") << 0x1f389u;
 }
 
 // A glyph in its own colours does not follow the pen: it has no exact mask and is drawn with
 // drawText.
 void TestGlyphMasks::colourGlyphsHaveNoMask()
 {
-    QFETCH(QChar, character);
-    QVERIFY2(drawingFamilies(QString(character)).contains(QLatin1String("Noto Color Emoji")),
+    QFETCH(uint, character);
+    QVERIFY2(drawingFamilies(CellCharacters::toString(character))
+                 .contains(QLatin1String("Noto Color Emoji")),
              "the colour emoji font is missing; install fonts-noto-color-emoji");
     for (const QColor &background : {QColor(Qt::black), QColor(Qt::white)}) {
         GlyphMasks masks(CellMetrics::measure(12, 96),
                          StampRowPainter::backgroundPixel(background));
         QVERIFY(!masks.mask(character));
-        QVERIFY(masks.mask(QLatin1Char('A')));
+        QVERIFY(!masks.mask(character));
+        QVERIFY(masks.mask(U'A'));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "cellcharacters.h"
 #include "charactersupply.h"
 #include "convertersettings.h"
 #include "corefixtures.h"
@@ -289,7 +290,7 @@ void TestPageWriter::charactersAreEscaped_data()
                                    << "&lt;&gt;&amp;&quot;'";
     QTest::newRow("space and non-ASCII")
         << QString::fromUtf8(" \xC3\xA9\xE2\x82\xAC") << QString::fromUtf8(" \xC3\xA9\xE2\x82\xAC");
-    QTest::newRow("outside the BMP, two cells")
+    QTest::newRow("outside the BMP, one cell")
         << QString::fromUtf8("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x80");
     QTest::newRow("lone surrogate") << QString(QChar(0xdc00)) << QString(QChar(0xdc00));
 }
@@ -298,7 +299,7 @@ void TestPageWriter::charactersAreEscaped()
 {
     QFETCH(QString, characters);
     QFETCH(QString, written);
-    const int width = int(characters.size());
+    const int width = int(CellCharacters::split(characters).size());
     const QImage source = CoreFixtures::solidPicture(width, 1, qRgb(255, 255, 255));
     CharacterSupply supply(characters, false, 0);
     const QStringList body =
@@ -356,7 +357,7 @@ static QString pageByTheRule(const QImage &source, const ConverterSettings &sett
             if (x == 0 || pixel != grid.pixel(x - 1, y))
                 page +=
                     QStringLiteral("</font><font color=") + QColor(pixel).name() + QLatin1Char('>');
-            page += QString(supply.next()).toHtmlEscaped();
+            page += CellCharacters::toString(supply.next()).toHtmlEscaped();
         }
         page += QStringLiteral("</font>\n");
     }

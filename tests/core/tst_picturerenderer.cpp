@@ -1,3 +1,4 @@
+#include "cellcharacters.h"
 #include "charactersupply.h"
 #include "convertersettings.h"
 #include "corefixtures.h"
@@ -53,11 +54,11 @@ public:
         log->pictureSize = picture.size();
         columns = job.columns;
     }
-    void paintRow(int row, const QChar *characters, const QRgb *colours) override
+    void paintRow(int row, const char32_t *characters, const QRgb *colours) override
     {
         log->rows.append(row);
         for (int x = 0; x < columns; ++x) {
-            log->characters.append(characters[x]);
+            log->characters += CellCharacters::toString(characters[x]);
             log->colours.append(colours[x]);
         }
     }
@@ -82,6 +83,7 @@ private slots:
     void glyphsStayInTheirCells();
     void charactersAreDrawnAsThemselves();
     void sequenceRunsOnFromRowToRow();
+    void emojiTakesOneCell();
     void stoppingKeepsTheRowsDone_data();
     void stoppingKeepsTheRowsDone();
     void sizeLimitIsCheckedBeforeAllocation_data();
@@ -155,8 +157,8 @@ void TestPictureRenderer::emptyGridGivesBackgroundOnly()
     settings.width = width;
     settings.background = QColor(10, 200, 30);
     const PictureJob job = PictureRenderer::plan(
-        CoreFixtures::solidPicture(source.width(), source.height(), qRgb(255, 255, 255)),
-        settings, cell12);
+        CoreFixtures::solidPicture(source.width(), source.height(), qRgb(255, 255, 255)), settings,
+        cell12);
     CharacterSupply supply(QStringLiteral("ab"), false, 0);
     QList<QSize> started;
     int rowsReported = 0;
@@ -171,7 +173,7 @@ void TestPictureRenderer::emptyGridGivesBackgroundOnly()
     QCOMPARE(paintedPixels(result.picture, result.picture.rect(), qRgb(10, 200, 30)), 0);
     QCOMPARE(started, QList<QSize>{QSize(0, 0)});
     QCOMPARE(rowsReported, 0);
-    QCOMPARE(supply.next(), QChar('a'));
+    QCOMPARE(supply.next(), U'a');
 }
 
 void TestPictureRenderer::glyphsStayInTheirCells_data()
@@ -237,7 +239,7 @@ void TestPictureRenderer::charactersAreDrawnAsThemselves()
     const QString expected = QStringLiteral("<&\"'");
     for (int column = 0; column < 4; ++column)
         QCOMPARE(paintedMask(picture, job.cellRect(column, 0), background),
-                 glyphMask(cell12, expected.at(column)));
+                 glyphMask(cell12, expected.at(column).unicode()));
 }
 
 // Characters "01" in sequence on a grid of 3 columns and 2 rows read "010" and "101", and the
@@ -253,10 +255,29 @@ void TestPictureRenderer::sequenceRunsOnFromRowToRow()
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 3; ++column)
             QCOMPARE(paintedMask(picture, job.cellRect(column, row), background),
-                     glyphMask(cell12, rows.at(row).at(column)));
+                     glyphMask(cell12, rows.at(row).at(column).unicode()));
     }
     QCOMPARE(supply.position(), 6);
-    QCOMPARE(supply.next(), QChar('0'));
+    QCOMPARE(supply.next(), U'0');
+}
+
+// An emoji is one character: it fills one cell, drawn whole, and the next cell gets the next
+// character of the sequence.
+void TestPictureRenderer::emojiTakesOneCell()
+{
+    const QRgb background = qRgb(0, 0, 0);
+    const PictureJob job = jobFor(checkerboard(3, 1, qRgb(200, 200, 200), qRgb(200, 200, 200)),
+                                  cell12, background);
+    CharacterSupply supply(QString::fromUtf8("\xF0\x9F\x98\x80"
+                                             "a"),
+                           false, 0);
+    const QImage picture = PictureRenderer().render(job, supply).picture;
+    const char32_t expected[] = {U'\U0001F600', U'a', U'\U0001F600'};
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(paintedMask(picture, job.cellRect(column, 0), background),
+                 glyphMask(cell12, expected[column]));
+    QVERIFY(paintedPixels(picture, job.cellRect(0, 0), background) > 0);
+    QCOMPARE(supply.position(), 3);
 }
 
 void TestPictureRenderer::stoppingKeepsTheRowsDone_data()

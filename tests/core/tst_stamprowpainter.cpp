@@ -1,6 +1,7 @@
+#include "cellcharacters.h"
 #include "charactersupply.h"
-#include "drawtextrowpainter.h"
 #include "corefixtures.h"
+#include "drawtextrowpainter.h"
 #include "picturejob.h"
 #include "picturerenderer.h"
 #include "stamprowpainter.h"
@@ -29,7 +30,7 @@ static const QString boxDrawing =
 static const QString cjk = QString::fromUtf8("\xE6\xBC\xA2\xE5\xAD\x97\xE6\xB0\xB8");
 // Watch, check mark and star: drawn in colour by a colour emoji font, so without exact masks.
 static const QString colourEmoji = QString::fromUtf8("\xE2\x8C\x9A\xE2\x9C\x85\xE2\xAD\x90");
-// U+1F600 falls into two cells as its two halves; then a lone high surrogate.
+// U+1F600, one character in one cell; then a lone high surrogate.
 static const QString surrogates = QString::fromUtf8("\xF0\x9F\x98\x80") + QChar(0xd800);
 // Glyphs whose ink leaves the cell when drawn unclipped at one size or another.
 static const QString spilling = QString::fromUtf8("W@%\xC3\x89\xC3\x85\xE2\x96\x93\xE2\x96\x88"
@@ -109,7 +110,7 @@ static QString firstDifference(const QImage &actual, const QImage &expected)
 }
 
 // Pixels that drawing `character` without clipping puts outside its cell.
-static int inkOutsideCell(const CellMetrics &cell, QChar character)
+static int inkOutsideCell(const CellMetrics &cell, char32_t character)
 {
     QImage image(3 * cell.width(), 3 * cell.height(), QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(CellMetrics::dotsPerMeter(cell.dpi()));
@@ -119,7 +120,7 @@ static int inkOutsideCell(const CellMetrics &cell, QChar character)
     QPainter painter(&image);
     painter.setFont(cell.font());
     painter.setPen(QColor(255, 255, 255));
-    painter.drawText(area, Qt::AlignCenter | Qt::TextDontClip, QString(character));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextDontClip, CellCharacters::toString(character));
     painter.end();
     return CoreFixtures::paintedPixels(image, image.rect(), qRgb(0, 0, 0)) -
            CoreFixtures::paintedPixels(image, area, qRgb(0, 0, 0));
@@ -226,9 +227,9 @@ void TestStampRowPainter::clipsLikeDrawText()
     QFETCH(int, fontsize);
     const CellMetrics cell = CellMetrics::measure(fontsize, 96);
     QString spills;
-    for (const QChar character : spilling) {
+    for (const char32_t character : CellCharacters::split(spilling)) {
         if (inkOutsideCell(cell, character) > 0)
-            spills.append(character);
+            spills += CellCharacters::toString(character);
     }
     QVERIFY2(!spills.isEmpty(), "no glyph of the set leaves its cell at this size");
 

@@ -101,7 +101,7 @@ class NoPainter : public RowPainter
 {
 public:
     void begin(QImage &, const PictureJob &) override {}
-    void paintRow(int, const QChar *, const QRgb *) override {}
+    void paintRow(int, const char32_t *, const QRgb *) override {}
     void end() override {}
 };
 
