@@ -40,33 +40,55 @@ public:
 
     void takePicture(PictureResult &&result) override
     {
-        if (result.error != ConversionError::None) {
-            runner.fail(job, QStringLiteral("cannot make the runeprint picture: %1; try a "
-                                            "smaller --width or --font-size")
-                                 .arg(QLatin1String(conversionErrorReason(result.error))));
-            written = false;
-            return;
-        }
-        write(ResultKind::Picture, [&](const OutputTarget &output) {
-            return runner.writer.writePicture(result.picture, output.pictureFormat, output.path);
-        });
+        if (madeWell(result.error, QStringLiteral("the runeprint picture")))
+            write(ResultKind::Picture, [&](const OutputTarget &output) {
+                return runner.writer.writePicture(result.picture, output.pictureFormat,
+                                                  output.path);
+            });
     }
 
-    void takePage(QString &&page) override
+    void takePage(TextResult &&page) override
     {
-        write(ResultKind::Page, [&](const OutputTarget &output) {
-            return runner.writer.writeText(page, output.path);
-        });
+        if (madeWell(page.error, QStringLiteral("the page")))
+            write(ResultKind::Page, [&](const OutputTarget &output) {
+                return runner.writer.writeText(page.text, output.path);
+            });
     }
 
     void takeText(TextResult &&text) override
     {
-        write(ResultKind::Text, [&](const OutputTarget &output) {
-            return runner.writer.writeText(text.text, output.path);
-        });
+        if (madeWell(text.error, QStringLiteral("the ASCII art")))
+            write(ResultKind::Text, [&](const OutputTarget &output) {
+                return runner.writer.writeText(text.text, output.path);
+            });
     }
 
 private:
+    // A result that could not be made is reported; an empty grid, which every result has,
+    // only once.
+    bool madeWell(ConversionError error, const QString &result)
+    {
+        if (error == ConversionError::None)
+            return true;
+        written = false;
+        if (error == ConversionError::EmptyGrid) {
+            if (!emptyGridReported)
+                runner.fail(job, QStringLiteral("the picture gives no characters at this width; "
+                                                "use a larger --width"));
+            emptyGridReported = true;
+        } else if (error == ConversionError::GridTooLarge) {
+            runner.fail(job, QStringLiteral("cannot make %1: the picture gives too many "
+                                            "characters at this width (more than 32768 rows "
+                                            "or 16777216 in all); use a smaller --width")
+                                 .arg(result));
+        } else {
+            runner.fail(job, QStringLiteral("cannot make %1: %2; try a smaller --width or "
+                                            "--font-size")
+                                 .arg(result, QLatin1String(conversionErrorReason(error))));
+        }
+        return false;
+    }
+
     template <typename Write> void write(ResultKind kind, const Write &writeOne)
     {
         for (const OutputTarget &output : job.outputs) {
@@ -83,6 +105,7 @@ private:
 
     const JobRunner &runner;
     const ConversionJob &job;
+    bool emptyGridReported = false;
 };
 
 JobRunner::JobRunner(const CliOptions &options, ResultWriter &writer, Reporter report)

@@ -7,11 +7,22 @@
 #include <array>
 
 QString AsciiRenderer::render(const QImage &source, int columns, const CellMetrics &cell,
-                              const ConversionProgress &progress)
+                              const ConversionProgress &progress, ConversionError *error)
 {
     const qint64 rows = GridRules::pictureRows(source.width(), source.height(), columns,
                                                cell.width(), cell.height());
-    QImage grid = GridRules::scaleGrid(source, columns, rows, Qt::FastTransformation);
+    const bool empty = columns <= 0 || rows <= 0;
+    if (error)
+        *error = empty ? ConversionError::EmptyGrid : ConversionError::None;
+    // Refused before any memory is taken for it.
+    QImage grid;
+    if (!empty && GridRules::withinGridLimit(columns, rows))
+        grid = GridRules::scaleGrid(source, columns, rows, Qt::FastTransformation);
+    if (!empty && grid.isNull()) {
+        if (error)
+            *error = ConversionError::GridTooLarge;
+        return QString();
+    }
     if (!grid.isNull() && grid.depth() != 32)
         grid = std::move(grid).convertToFormat(QImage::Format_RGB32);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversionerror.h"
 #include "conversionprogress.h"
 
 #include <QChar>
@@ -23,7 +24,10 @@ public:
 
     // The text of `columns` characters per line for the grid of the given cell. The grid picture
     // is made gray and inverted on its own copy; `source` is never changed. Reports after each
-    // line; stopped early, the text holds the lines finished so far.
+    // line; stopped early, the text holds the lines finished so far. An empty grid gives an
+    // empty text, as does a grid past the limit (GridRules::withinGridLimit), which is refused
+    // before its memory is taken; `error` says which.
     static QString render(const QImage &source, int columns, const CellMetrics &cell,
-                          const ConversionProgress &progress = {});
+                          const ConversionProgress &progress = {},
+                          ConversionError *error = nullptr);
 };

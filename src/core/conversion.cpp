@@ -3,6 +3,8 @@
 #include "asciirenderer.h"
 #include "pagewriter.h"
 
+#include <new>
+
 Conversion::Conversion(const QImage *source, const ConverterSettings &settings, quint32 seed)
     : source(source), settings(settings), supply(settings.characters, settings.random, seed)
 {
@@ -22,12 +24,16 @@ const CellMetrics &Conversion::cell()
 
 PictureResult Conversion::makePicture(const ConversionProgress &progress)
 {
+    PictureResult result;
     if (!source) {
-        PictureResult result;
         result.error = ConversionError::NoImage;
         return result;
     }
-    return renderer.render(PictureRenderer::plan(*source, settings, cell()), supply, progress);
+    const PictureJob plan = PictureRenderer::plan(*source, settings, cell());
+    result = renderer.render(plan, supply, progress);
+    if (result.error == ConversionError::None && plan.cellCount() == 0)
+        result.error = ConversionError::EmptyGrid;
+    return result;
 }
 
 void Conversion::skipPicture()
@@ -39,18 +45,34 @@ void Conversion::skipPicture()
         supply.skip(plan.cellCount());
 }
 
-QString Conversion::makePage(const ConversionProgress &progress)
+// The page and the text are QStrings, which throw when their memory cannot be had.
+TextResult Conversion::makePage(const ConversionProgress &progress)
 {
-    return PageWriter::write(source, settings, supply, progress);
+    TextResult result;
+    try {
+        result.text = PageWriter::write(source, settings, supply, progress, &result.error);
+    } catch (const std::bad_alloc &) {
+        result.text = QString();
+        result.error = ConversionError::GridTooLarge;
+        result.text = PageWriter::errorPage(settings, result.error);
+    }
+    return result;
 }
 
 TextResult Conversion::makeText(const ConversionProgress &progress)
 {
     TextResult result;
-    if (!source)
+    if (!source) {
         result.error = ConversionError::NoImage;
-    else
-        result.text = AsciiRenderer::render(*source, settings.width, cell(), progress);
+        return result;
+    }
+    try {
+        result.text =
+            AsciiRenderer::render(*source, settings.width, cell(), progress, &result.error);
+    } catch (const std::bad_alloc &) {
+        result.text = QString();
+        result.error = ConversionError::GridTooLarge;
+    }
     return result;
 }
 
@@ -65,7 +87,7 @@ void Conversion::run(const Wanted &wanted, ConversionSink &sink)
         skipPicture();
     }
     if (wanted.page) {
-        QString page = makePage(sink.progress(ConversionStage::Page));
+        TextResult page = makePage(sink.progress(ConversionStage::Page));
         if (sink.stopRequested())
             return;
         sink.takePage(std::move(page));

@@ -37,11 +37,13 @@ public:
     // The character cell, measured at the screen's resolution on first use.
     const CellMetrics &cell();
 
+    // A grid without cells gives the bare picture of the border with EmptyGrid.
     PictureResult makePicture(const ConversionProgress &progress = {});
     // Moves the supply past the cells the picture would take, painting nothing, so that the
     // page starts where it would have. A picture that cannot be made takes no characters.
     void skipPicture();
-    QString makePage(const ConversionProgress &progress = {});
+    // Memory that runs out while the page or the text is made gives GridTooLarge.
+    TextResult makePage(const ConversionProgress &progress = {});
     TextResult makeText(const ConversionProgress &progress = {});
 
     // Makes the results wanted, in order, handing each to the sink. Without the picture, the

@@ -13,6 +13,11 @@ const char *conversionErrorReason(ConversionError error)
         return QT_TRANSLATE_NOOP("HtmlConverter", "size too large (>32768 pixels)");
     case ConversionError::OutOfMemory:
         return QT_TRANSLATE_NOOP("HtmlConverter", "size too large for memory");
+    case ConversionError::GridTooLarge:
+        return QT_TRANSLATE_NOOP("HtmlConverter",
+                                 "too many characters (>32768 rows or >16777216 in all)");
+    case ConversionError::EmptyGrid:
+        return QT_TRANSLATE_NOOP("HtmlConverter", "no characters at this width");
     }
     return "";
 }

@@ -7,6 +7,10 @@ enum class ConversionError
     NoImage,     // no picture to convert
     TooLarge,    // a side of the runeprint picture would pass the size limit
     OutOfMemory, // no memory for the runeprint picture
+    // The grid of the page or the text has more rows or cells than a runeprint may, or its
+    // result found no memory.
+    GridTooLarge,
+    EmptyGrid, // the picture gives no cells at this width
 };
 
 // The reason as the converter reports it, untranslated ("no image set", ...); empty for None.

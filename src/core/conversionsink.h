@@ -14,10 +14,11 @@ enum class ConversionStage
     Text,
 };
 
+// The page or the ASCII art. With an error the page is an error page and the text empty.
 struct TextResult
 {
     QString text;
-    ConversionError error = ConversionError::None; // NoImage without a picture
+    ConversionError error = ConversionError::None;
 };
 
 // Where Conversion::run() sends each result as soon as it is made, so that a caller can write
@@ -34,6 +35,6 @@ public:
     virtual bool stopRequested() { return false; }
 
     virtual void takePicture(PictureResult &&) {}
-    virtual void takePage(QString &&) {}
+    virtual void takePage(TextResult &&) {}
     virtual void takeText(TextResult &&) {}
 };

@@ -55,6 +55,11 @@ qint64 pictureHeight(qint64 rows, int cellHeight)
     return cellsAndBorder(rows, cellHeight, 2);
 }
 
+bool withinGridLimit(qint64 columns, qint64 rows)
+{
+    return columns <= GridSideLimit && rows <= GridSideLimit && columns * rows <= GridCellLimit;
+}
+
 bool withinPictureLimit(qint64 width, qint64 height)
 {
     return width <= PictureLimit && height <= PictureLimit;

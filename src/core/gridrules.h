@@ -11,6 +11,13 @@ namespace GridRules {
 // Neither side of the runeprint picture may be larger; this size itself is allowed.
 constexpr qint64 PictureLimit = 32768;
 
+// The grids of the page and the text may have no more rows or columns, nor more cells in all. Any
+// runeprint picture small enough to be made has fewer: a picture of 32768 pixels holds at most 3640
+// rows of the smallest cell (9 pixels high), 10.9 million cells at 3000 columns.
+constexpr qint64 GridSideLimit = 32768;
+constexpr qint64 GridCellLimit = qint64(1) << 24;
+bool withinGridLimit(qint64 columns, qint64 rows);
+
 // Rows of the picture grid (also the ASCII text): ((h * columns) div w) / (cellHeight /
 // cellWidth), the first division in integers, the rest in double precision, truncated.
 qint64 pictureRows(int sourceWidth, int sourceHeight, int columns, int cellWidth, int cellHeight);

@@ -147,19 +147,46 @@ QString PageWriter::head(const QColor &background, int fontsize)
         .arg(htmlFontSize(fontsize));
 }
 
-QString PageWriter::write(const QImage *source, const ConverterSettings &settings,
-                          CharacterSupply &supply, const ConversionProgress &progress)
+QString PageWriter::errorPage(const ConverterSettings &settings, ConversionError error)
 {
-    QString page = head(settings.background, settings.fontsize);
-    if (!source || source->isNull())
+    const QString page = head(settings.background, settings.fontsize);
+    switch (error) {
+    case ConversionError::NoImage:
         return page + translated("ERROR: NO IMAGE DATA</pre>\n</td></tr></table></body></html>");
-
-    const QImage grid =
-        GridRules::scaleGrid(*source, settings.width,
-                             GridRules::pageRows(source->width(), source->height(), settings.width),
-                             Qt::SmoothTransformation);
-    if (grid.isNull())
+    case ConversionError::EmptyGrid:
         return page + translated("ERROR: IMAGE TOO SMALL</pre>\n</td></tr></table></body></html>");
+    default:
+        return page + translated("ERROR: IMAGE TOO LARGE</pre>\n</td></tr></table></body></html>");
+    }
+}
+
+static QString failed(const ConverterSettings &settings, ConversionError error,
+                      ConversionError *reported)
+{
+    if (reported)
+        *reported = error;
+    return PageWriter::errorPage(settings, error);
+}
+
+QString PageWriter::write(const QImage *source, const ConverterSettings &settings,
+                          CharacterSupply &supply, const ConversionProgress &progress,
+                          ConversionError *error)
+{
+    if (error)
+        *error = ConversionError::None;
+    if (!source || source->isNull())
+        return failed(settings, ConversionError::NoImage, error);
+    const qint64 gridRows = GridRules::pageRows(source->width(), source->height(), settings.width);
+    if (settings.width <= 0 || gridRows <= 0)
+        return failed(settings, ConversionError::EmptyGrid, error);
+    // Refused before any memory is taken for it.
+    if (!GridRules::withinGridLimit(settings.width, gridRows))
+        return failed(settings, ConversionError::GridTooLarge, error);
+    const QImage grid =
+        GridRules::scaleGrid(*source, settings.width, gridRows, Qt::SmoothTransformation);
+    if (grid.isNull())
+        return failed(settings, ConversionError::GridTooLarge, error);
+    QString page = head(settings.background, settings.fontsize);
 
     const QImage words = GridRules::pixelWords(grid);
     const int columns = words.width();
@@ -194,6 +221,10 @@ QString PageWriter::write(const QImage *source, const ConverterSettings &setting
             out = writeCharacter(out, characters[column]);
         }
         out = writeLatin1(out, rowEnd);
+        if (!progress.proceed(row + 1)) {
+            page.truncate(out - page.constData());
+            return page;
+        }
     }
     std::copy(pageTail.begin(), pageTail.end(), out);
     Q_ASSERT(out + pageTail.size() == page.data() + page.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversionerror.h"
 #include "conversionprogress.h"
 
 #include <QColor>
@@ -26,8 +27,15 @@ public:
     // Everything up to and including "<pre>".
     static QString head(const QColor &background, int fontsize);
 
-    // The whole page. Takes one character from the supply per cell, row by row; reports its
-    // grid through progress.start() but never stops early.
+    // The head and, in place of the rows, "ERROR: NO IMAGE DATA" for NoImage, "ERROR: IMAGE TOO
+    // SMALL" for EmptyGrid, or "ERROR: IMAGE TOO LARGE".
+    static QString errorPage(const ConverterSettings &settings, ConversionError error);
+
+    // The whole page. Takes one character from the supply per cell, row by row, and reports
+    // its grid and each row. A missing picture, an empty grid and a grid past the limit
+    // (GridRules::withinGridLimit) give error pages, with `error` saying which. Stopped
+    // through the progress, the page ends after the row just written and is of no use.
     static QString write(const QImage *source, const ConverterSettings &settings,
-                         CharacterSupply &supply, const ConversionProgress &progress = {});
+                         CharacterSupply &supply, const ConversionProgress &progress = {},
+                         ConversionError *error = nullptr);
 };

@@ -35,7 +35,8 @@ const QImage &HtmlConverter::convertToImage(QWidget *parent)
     // A picture refused before any memory was asked for leaves the last one in place.
     if (result.error != ConversionError::NoImage && result.error != ConversionError::TooLarge)
         image = result.picture;
-    if (result.error != ConversionError::None)
+    // An empty grid gives the bare border, which is the result.
+    if (result.error != ConversionError::None && result.error != ConversionError::EmptyGrid)
         reportError(result.error);
     return image;
 }
@@ -45,7 +46,7 @@ const QString &HtmlConverter::convertToHtml(QWidget *parent)
     ConversionProgressDialog progress(parent, tr("Converting to HTML..."), tr("Abort"),
                                       Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                           Qt::WindowSystemMenuHint);
-    html = conversion.makePage(progress.startOnly());
+    html = conversion.makePage(progress.startOnly()).text;
     progress.finish();
     return html;
 }
@@ -55,7 +56,8 @@ const QString &HtmlConverter::convertToAscii(QWidget *parent)
     ConversionProgressDialog progress(parent, tr("Converting ASCII image..."), tr("Abort"));
     const TextResult result = conversion.makeText(progress.perRow());
     progress.finish();
-    if (result.error != ConversionError::None) {
+    // An empty grid gives an empty text, which is the result.
+    if (result.error != ConversionError::None && result.error != ConversionError::EmptyGrid) {
         reportError(result.error);
         return ascii;
     }

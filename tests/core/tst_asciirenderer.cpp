@@ -26,6 +26,8 @@ private slots:
     void primariesGiveTheirCharacters();
     void linesFollowThePictureGrid_data();
     void linesFollowThePictureGrid();
+    void gridPastTheLimitIsRefused_data();
+    void gridPastTheLimitIsRefused();
     void stoppingKeepsTheLinesDone();
     void sourceIsLeftAlone();
 };
@@ -117,8 +119,34 @@ void TestAsciiRenderer::linesFollowThePictureGrid_data()
     QTest::newRow("width 1") << QSize(50, 500) << 1 << QSize(10, 18) << 5;
     QTest::newRow("width 0") << QSize(640, 480) << 0 << QSize(9, 15) << 0;
     QTest::newRow("flat picture") << QSize(10000, 1) << 3000 << QSize(10, 18) << 0;
-    // 3000 columns and 16666666 rows: more cells than a grid can hold.
-    QTest::newRow("tall picture at 3000") << QSize(1, 10000) << 3000 << QSize(10, 18) << 0;
+    QTest::newRow("rows at the limit") << QSize(1, 32768) << 1 << QSize(9, 9) << 32768;
+}
+
+void TestAsciiRenderer::gridPastTheLimitIsRefused_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("width");
+    QTest::newRow("3000 columns, 16666666 rows") << QSize(1, 10000) << 3000;
+    // 58985 / (18 / 10) = 32769.4 rows.
+    QTest::newRow("one row past the limit") << QSize(1, 58985) << 1;
+    QTest::newRow("1 x 100 at 3000: 166666 rows") << QSize(1, 100) << 3000;
+}
+
+// Refused before the grid is scaled or the text given memory: no progress, an empty text.
+void TestAsciiRenderer::gridPastTheLimitIsRefused()
+{
+    QFETCH(QSize, source);
+    QFETCH(int, width);
+    bool started = false;
+    ConversionProgress progress;
+    progress.started = [&](int, int) { started = true; };
+    ConversionError error = ConversionError::None;
+    const QString text = AsciiRenderer::render(
+        CoreFixtures::solidPicture(source.width(), source.height(), qRgb(0, 0, 0)), width,
+        CellMetrics(CellMetrics::font(12), 10, 18, 96), progress, &error);
+    QCOMPARE(error, ConversionError::GridTooLarge);
+    QVERIFY(text.isEmpty());
+    QVERIFY(!started);
 }
 
 void TestAsciiRenderer::linesFollowThePictureGrid()

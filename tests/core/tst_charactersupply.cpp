@@ -52,7 +52,6 @@ void TestCharacterSupply::sequence_data()
                                                           "a");
     QTest::newRow("outside the BMP, alone") << QString::fromUtf8("\xF0\x9F\x98\x80") << true
                                             << QString::fromUtf8("\xF0\x9F\x98\x80").repeated(3);
-
 }
 
 void TestCharacterSupply::sequence()

@@ -26,7 +26,7 @@ class Collector : public ConversionSink
 public:
     QList<ConversionStage> order;
     PictureResult picture;
-    QString page;
+    TextResult page;
     TextResult text;
     std::function<bool()> stop;
 
@@ -36,7 +36,7 @@ public:
         order << ConversionStage::Picture;
         picture = std::move(result);
     }
-    void takePage(QString &&result) override
+    void takePage(TextResult &&result) override
     {
         order << ConversionStage::Page;
         page = std::move(result);
@@ -106,7 +106,7 @@ void TestConversion::runMatchesTheStagesInOrder()
     const QImage picture = stripes();
     Conversion byStages(&picture, settings(QStringLiteral("abc<&"), random), 77);
     const PictureResult expectedPicture = byStages.makePicture();
-    const QString expectedPage = byStages.makePage();
+    const QString expectedPage = byStages.makePage().text;
     const TextResult expectedText = byStages.makeText();
 
     Conversion whole(&picture, settings(QStringLiteral("abc<&"), random), 77);
@@ -117,7 +117,7 @@ void TestConversion::runMatchesTheStagesInOrder()
                                      ConversionStage::Text}));
     QCOMPARE(collector.picture.error, ConversionError::None);
     QCOMPARE(collector.picture.picture, expectedPicture.picture);
-    QCOMPARE(collector.page, expectedPage);
+    QCOMPARE(collector.page.text, expectedPage);
     QCOMPARE(collector.text.text, expectedText.text);
     QVERIFY(!collector.text.text.isEmpty());
 }
@@ -135,7 +135,7 @@ void TestConversion::pageAloneContinuesWithoutPainting()
     const QImage picture = stripes();
     Conversion both(&picture, settings(QStringLiteral("0123456"), random), 5);
     both.makePicture();
-    const QString afterPicture = both.makePage();
+    const QString afterPicture = both.makePage().text;
 
     int rowsPainted = 0;
     PictureRenderer counting;
@@ -147,10 +147,11 @@ void TestConversion::pageAloneContinuesWithoutPainting()
     pageOnly.run({false, true, false}, collector);
     QCOMPARE(collector.order, QList<ConversionStage>{ConversionStage::Page});
     QCOMPARE(rowsPainted, 0);
-    QCOMPARE(collector.page, afterPicture);
+    QCOMPARE(collector.page.text, afterPicture);
 
     Conversion fresh(&picture, settings(QStringLiteral("0123456"), random), 5);
-    QVERIFY2(fresh.makePage() != afterPicture, "the page really continues the picture's supply");
+    QVERIFY2(fresh.makePage().text != afterPicture,
+             "the page really continues the picture's supply");
 }
 
 void TestConversion::stopEndsTheRun()
@@ -173,7 +174,8 @@ void TestConversion::noPicture()
     conversion.run({}, collector);
     QCOMPARE(collector.picture.error, ConversionError::NoImage);
     QVERIFY(collector.picture.picture.isNull());
-    QVERIFY(collector.page.endsWith(
+    QCOMPARE(collector.page.error, ConversionError::NoImage);
+    QVERIFY(collector.page.text.endsWith(
         QLatin1String("ERROR: NO IMAGE DATA</pre>\n</td></tr></table></body></html>")));
     QCOMPARE(collector.text.error, ConversionError::NoImage);
     QVERIFY(collector.text.text.isEmpty());

@@ -16,6 +16,8 @@ private slots:
     void pictureLimit_data();
     void pictureLimit();
     void pictureSizeSaturates();
+    void gridLimit_data();
+    void gridLimit();
     void scaleGridRefusesWhatCannotBeHeld_data();
     void scaleGridRefusesWhatCannotBeHeld();
     void scaleGridPicksNearestPixel();
@@ -121,6 +123,30 @@ void TestGridRules::pictureLimit()
     QCOMPARE(GridRules::pictureWidth(columns, cellWidth), width);
     QCOMPARE(GridRules::pictureHeight(rows, cellHeight), height);
     QCOMPARE(GridRules::withinPictureLimit(width, height), allowed);
+}
+
+void TestGridRules::gridLimit_data()
+{
+    QTest::addColumn<qint64>("columns");
+    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("rows at the limit") << qint64(1) << qint64(32768) << true;
+    QTest::newRow("one row more") << qint64(1) << qint64(32769) << false;
+    QTest::newRow("columns at the limit") << qint64(32768) << qint64(1) << true;
+    QTest::newRow("one column more") << qint64(32769) << qint64(1) << false;
+    QTest::newRow("cells at the limit") << qint64(512) << qint64(32768) << true;
+    QTest::newRow("one row of cells more") << qint64(512) << qint64(32769) << false;
+    QTest::newRow("3000 columns, 5592 rows") << qint64(3000) << qint64(5592) << true;
+    QTest::newRow("3000 columns, 5593 rows") << qint64(3000) << qint64(5593) << false;
+    QTest::newRow("far beyond") << qint64(3000) << qint64(3333333333333) << false;
+}
+
+void TestGridRules::gridLimit()
+{
+    QFETCH(qint64, columns);
+    QFETCH(qint64, rows);
+    QFETCH(bool, allowed);
+    QCOMPARE(GridRules::withinGridLimit(columns, rows), allowed);
 }
 
 void TestGridRules::pictureSizeSaturates()

@@ -73,7 +73,7 @@ private slots:
     void charactersAreEscaped_data();
     void charactersAreEscaped();
     void charactersContinueTheSequence();
-    void pageCannotBeStopped();
+    void stopsOnlyWhenAsked();
     void pageMatchesTheRuleCellByCell_data();
     void pageMatchesTheRuleCellByCell();
 };
@@ -150,14 +150,24 @@ void TestPageWriter::errorPages_data()
     QTest::addColumn<QSize>("source");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("reason"); // ConversionError
 
     const QString noData = QStringLiteral("ERROR: NO IMAGE DATA</pre>");
     const QString tooSmall = QStringLiteral("ERROR: IMAGE TOO SMALL</pre>");
-    QTest::newRow("no picture") << false << QSize() << 150 << noData;
-    QTest::newRow("null picture") << true << QSize() << 150 << noData;
-    QTest::newRow("width 0") << true << QSize(100, 100) << 0 << tooSmall;
-    // 3000 columns and 12.9 million rows: more cells than a grid can hold.
-    QTest::newRow("grid too large to hold") << true << QSize(1, 10000) << 3000 << tooSmall;
+    const QString tooLarge = QStringLiteral("ERROR: IMAGE TOO LARGE</pre>");
+    const int noImage = int(ConversionError::NoImage);
+    const int empty = int(ConversionError::EmptyGrid);
+    const int large = int(ConversionError::GridTooLarge);
+    QTest::newRow("no picture") << false << QSize() << 150 << noData << noImage;
+    QTest::newRow("null picture") << true << QSize() << 150 << noData << noImage;
+    QTest::newRow("width 0") << true << QSize(100, 100) << 0 << tooSmall << empty;
+    // 3000 columns and 12.9 million rows, far past the limit.
+    QTest::newRow("grid too large") << true << QSize(1, 10000) << 3000 << tooLarge << large;
+    // 0.43 * 3000 / 1 * 100 = 129000 rows: a tiny picture, a page of hundreds of megabytes.
+    QTest::newRow("1 x 100 at 3000") << true << QSize(1, 100) << 3000 << tooLarge << large;
+    // 0.43 * 1 / 1 * 76200 = 32766 rows fit; 76210 gives 32770.
+    QTest::newRow("rows at the limit, 1 x 76210")
+        << true << QSize(1, 76210) << 1 << tooLarge << large;
 }
 
 void TestPageWriter::errorPages()
@@ -166,6 +176,7 @@ void TestPageWriter::errorPages()
     QFETCH(QSize, source);
     QFETCH(int, width);
     QFETCH(QString, error);
+    QFETCH(int, reason);
     const QImage picture = source.isEmpty()
                                ? QImage()
                                : CoreFixtures::solidPicture(source.width(), source.height(), 0);
@@ -173,9 +184,11 @@ void TestPageWriter::errorPages()
     bool started = false;
     ConversionProgress progress;
     progress.started = [&](int, int) { started = true; };
+    ConversionError reported = ConversionError::None;
     const QString page = PageWriter::write(pictureGiven ? &picture : nullptr,
                                            pageSettings(QStringLiteral("ab"), width, Qt::white, 12),
-                                           supply, progress);
+                                           supply, progress, &reported);
+    QCOMPARE(int(reported), reason);
 
     const QString head = PageWriter::head(Qt::white, 12);
     QVERIFY(head.endsWith(QLatin1String("<!-- IMAGE BEGINS HERE -->\n<font size=4>\n<pre>")));
@@ -328,16 +341,28 @@ void TestPageWriter::charactersContinueTheSequence()
     QCOMPARE(runsOf(twoRows.at(1)).value(0).text, QStringLiteral("ca"));
 }
 
-void TestPageWriter::pageCannotBeStopped()
+// Without a way to stop (the window's page) the page is always whole; asked to stop, it
+// ends after the row just written.
+void TestPageWriter::stopsOnlyWhenAsked()
 {
     const QImage source = CoreFixtures::solidPicture(64, 48, qRgb(1, 2, 3));
     CharacterSupply supply(QStringLiteral("x"), false, 0);
-    ConversionProgress progress;
-    progress.rowDone = [](int) { return false; };
-    const QString page =
-        PageWriter::write(&source, pageSettings(QStringLiteral("x"), 20), supply, progress);
-    QCOMPARE(bodyRows(page).size(), 6); // 0.43 * 20 / 64 * 48 = 6.45
-    QVERIFY(page.endsWith(pageTail));
+    ConversionProgress shown;
+    int rowsShown = 0;
+    shown.started = [&](int, int rows) { rowsShown = rows; };
+    const QString whole =
+        PageWriter::write(&source, pageSettings(QStringLiteral("x"), 20), supply, shown);
+    QCOMPARE(rowsShown, 6);
+    QCOMPARE(bodyRows(whole).size(), 6); // 0.43 * 20 / 64 * 48 = 6.45
+    QVERIFY(whole.endsWith(pageTail));
+
+    ConversionProgress stopping;
+    stopping.rowDone = [](int rowsDone) { return rowsDone < 2; };
+    const QString stopped =
+        PageWriter::write(&source, pageSettings(QStringLiteral("x"), 20), supply, stopping);
+    QVERIFY(!stopped.endsWith(pageTail));
+    QVERIFY(stopped.endsWith(QLatin1String("xxxxxxxxxxxxxxxxxxxx</font>\n")));
+    QCOMPARE(stopped.count(QLatin1String("</font>\n")), 2);
 }
 
 // The page as the rule reads, built cell by cell: QImage::pixel(), QColor::name() and

@@ -266,8 +266,8 @@ void TestPictureRenderer::sequenceRunsOnFromRowToRow()
 void TestPictureRenderer::emojiTakesOneCell()
 {
     const QRgb background = qRgb(0, 0, 0);
-    const PictureJob job = jobFor(checkerboard(3, 1, qRgb(200, 200, 200), qRgb(200, 200, 200)),
-                                  cell12, background);
+    const PictureJob job =
+        jobFor(checkerboard(3, 1, qRgb(200, 200, 200), qRgb(200, 200, 200)), cell12, background);
     CharacterSupply supply(QString::fromUtf8("\xF0\x9F\x98\x80"
                                              "a"),
                            false, 0);

@@ -1,5 +1,5 @@
-#include "dialogdriver.h"
 #include "corefixtures.h"
+#include "dialogdriver.h"
 #include "gridrules.h"
 #include "htmlconverter.h"
 #include "rowpainter.h"
@@ -404,13 +404,16 @@ void TestHtmlConverter::hostileSizes()
     const qint64 pictureHeight = rows > 0 ? GridRules::pictureHeight(rows, cell.height()) : 2;
     const qint64 pictureWidth = rows > 0 ? GridRules::pictureWidth(width, cell.width()) : 3;
     const bool refused = !GridRules::withinPictureLimit(pictureWidth, pictureHeight);
-    const bool textHeld = rows > 0 && rows * width <= std::numeric_limits<int>::max();
+    const bool textRefused = !GridRules::withinGridLimit(width, rows);
+    const bool textHeld = rows > 0 && !textRefused;
     const qint64 pageRows = GridRules::pageRows(source.width(), source.height(), width);
-    const bool pageHeld = pageRows * width <= std::numeric_limits<int>::max();
+    const bool pageHeld = GridRules::withinGridLimit(width, pageRows);
 
     DialogDriver driver;
     QList<BoxSeen> boxes;
     if (refused)
+        expectBox(driver, &boxes);
+    if (textRefused)
         expectBox(driver, &boxes);
     QImage picture = CoreFixtures::solidPicture(source.width(), source.height(), qRgb(1, 1, 1));
     HtmlConverter converter(&picture,
@@ -423,7 +426,7 @@ void TestHtmlConverter::hostileSizes()
     if (refused) {
         QVERIFY(result.isNull());
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes[0].text,
+        QCOMPARE(boxes.takeFirst().text,
                  QStringLiteral("Unable to convert: size too large (>32768 pixels)!"));
     } else {
         QCOMPARE(result.size(), QSize(int(pictureWidth), int(pictureHeight)));
@@ -437,11 +440,17 @@ void TestHtmlConverter::hostileSizes()
         const qint64 last = first + pageRows * width;
         QCOMPARE(page.count(QLatin1String("&quot;")), (last + 1) / 5 - (first + 1) / 5);
     } else {
-        QVERIFY(page.endsWith(QLatin1String("ERROR: IMAGE TOO SMALL</pre>\n"
+        QVERIFY(page.endsWith(QLatin1String("ERROR: IMAGE TOO LARGE</pre>\n"
                                             "</td></tr></table></body></html>")));
     }
 
     const QString ascii = converter.convertToAscii(&window);
+    if (textRefused) {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Unable to convert image"));
+        QCOMPARE(boxes[0].text, QStringLiteral("Unable to convert: too many characters (>32768 "
+                                               "rows or >16777216 in all)!"));
+    }
     QCOMPARE(ascii.size(), textHeld ? rows * (width + 1) : 0);
     QCOMPARE(ascii.count(QLatin1Char('\n')), textHeld ? rows : 0);
     QVERIFY(driver.unexpected().isEmpty());
