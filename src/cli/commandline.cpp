@@ -4,6 +4,7 @@
 #include "optionparser.h"
 #include "progressbar.h"
 #include "resultwriter.h"
+#include "shownnames.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -32,7 +33,8 @@ int run(const QStringList &arguments, const Streams &streams,
                   program + QLatin1Char(' ') + QCoreApplication::applicationVersion());
         return ExitSuccess;
     case OptionParser::Outcome::Fail:
-        writeLine(streams.errors, program + QStringLiteral(": ") + outcome.error);
+        writeLine(streams.errors,
+                  program + QStringLiteral(": ") + ShownNames::oneLine(outcome.error));
         return ExitUsage;
     case OptionParser::Outcome::Run:
         break;

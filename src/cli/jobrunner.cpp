@@ -3,9 +3,11 @@
 #include "charactersupply.h"
 #include "choices.h"
 #include "conversion.h"
+#include "librarynotes.h"
 #include "picturefile.h"
 #include "progressbar.h"
 #include "resultwriter.h"
+#include "shownnames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,8 +27,8 @@ public:
                                          QStringLiteral("ASCII art")};
         ConversionProgress progress;
         if (runner.bar)
-            progress = runner.bar->stage(QFileInfo(job.picture).fileName() + QStringLiteral(": ") +
-                                         labels[int(stage)]);
+            progress = runner.bar->stage(ShownNames::name(QFileInfo(job.picture).fileName()) +
+                                         QStringLiteral(": ") + labels[int(stage)]);
         const std::function<bool(int)> barRow = progress.rowDone;
         progress.rowDone = [this, barRow](int rowsDone) {
             if (barRow)
@@ -64,23 +66,22 @@ public:
     }
 
 private:
-    // A result that could not be made is reported; an empty grid, which every result has,
-    // only once.
+    // A result that could not be made is reported. A grid that is empty or too large is one
+    // fault of the picture at this width, reported once however many results it stops.
     bool madeWell(ConversionError error, const QString &result)
     {
         if (error == ConversionError::None)
             return true;
         written = false;
-        if (error == ConversionError::EmptyGrid) {
-            if (!emptyGridReported)
-                runner.fail(job, QStringLiteral("the picture gives no characters at this width; "
-                                                "use a larger --width"));
-            emptyGridReported = true;
-        } else if (error == ConversionError::GridTooLarge) {
-            runner.fail(job, QStringLiteral("cannot make %1: the picture gives too many "
-                                            "characters at this width (more than 32768 rows "
-                                            "or 16777216 in all); use a smaller --width")
-                                 .arg(result));
+        if (error == ConversionError::EmptyGrid || error == ConversionError::GridTooLarge) {
+            if (!gridReported)
+                runner.fail(job, error == ConversionError::EmptyGrid
+                                     ? QStringLiteral("the picture gives no characters at this "
+                                                      "width; use a larger --width")
+                                     : QStringLiteral("the picture gives too many characters at "
+                                                      "this width (more than 32768 rows or "
+                                                      "16777216 in all); use a smaller --width"));
+            gridReported = true;
         } else {
             runner.fail(job, QStringLiteral("cannot make %1: %2; try a smaller --width or "
                                             "--font-size")
@@ -96,8 +97,9 @@ private:
                 continue;
             const ResultWriter::Outcome outcome = writeOne(output);
             if (!outcome.written() && !runner.stopped()) {
-                runner.fail(job,
-                            QStringLiteral("cannot write %1: %2").arg(output.path, outcome.reason));
+                runner.fail(job, QStringLiteral("cannot write %1: %2")
+                                     .arg(ShownNames::name(output.path),
+                                          ShownNames::oneLine(outcome.reason)));
                 written = false;
             }
         }
@@ -105,7 +107,7 @@ private:
 
     const JobRunner &runner;
     const ConversionJob &job;
-    bool emptyGridReported = false;
+    bool gridReported = false;
 };
 
 JobRunner::JobRunner(const CliOptions &options, ResultWriter &writer, Reporter report)
@@ -131,7 +133,8 @@ void JobRunner::setStopCheck(std::function<bool()> check)
 int JobRunner::run()
 {
     if (!options.outputFolder.isEmpty() && !QDir().mkpath(options.outputFolder)) {
-        report(QStringLiteral("cannot make the folder %1").arg(options.outputFolder));
+        report(QStringLiteral("cannot make the folder %1")
+                   .arg(ShownNames::name(options.outputFolder)));
         return ExitSomeFailed;
     }
     bool allWritten = true;
@@ -147,6 +150,7 @@ int JobRunner::run()
 
 bool JobRunner::convert(const ConversionJob &job)
 {
+    LibraryNotes::takeLast();
     const QImage picture = openPicture(job);
     if (picture.isNull())
         return false;
@@ -164,9 +168,13 @@ bool JobRunner::convert(const ConversionJob &job)
 QImage JobRunner::openPicture(const ConversionJob &job)
 {
     QString problem;
-    QImage picture = PictureFile::read(job.picture, &problem);
+    QImage picture;
+    {
+        const LibraryNotes::StandardErrorCapture capture;
+        picture = PictureFile::read(job.picture, &problem);
+    }
     if (picture.isNull()) {
-        fail(job, QStringLiteral("cannot open the picture: %1").arg(problem));
+        fail(job, QStringLiteral("cannot open the picture: %1").arg(ShownNames::oneLine(problem)));
         return picture;
     }
     picture = std::move(picture).convertToFormat(QImage::Format_RGB32);
@@ -178,7 +186,11 @@ QImage JobRunner::openPicture(const ConversionJob &job)
     return picture;
 }
 
+// The library's last remark, when it adds to the line, says what went wrong inside it.
 void JobRunner::fail(const ConversionJob &job, const QString &problem) const
 {
-    report(job.picture + QStringLiteral(": ") + problem);
+    const QString note = LibraryNotes::takeLast();
+    const QString detail =
+        note.isEmpty() || problem.contains(note) ? QString() : QStringLiteral(" (%1)").arg(note);
+    report(ShownNames::name(job.picture) + QStringLiteral(": ") + problem + detail);
 }

@@ -1,9 +1,9 @@
 #include "commandline.h"
+#include "librarynotes.h"
 #include "projectidentity.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 
 #include <csignal>
 #include <cstdio>
@@ -44,24 +44,29 @@ int main(int argc, char *argv[])
     // still counts, e.g. to measure the cells at a real screen's resolution.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Standard error carries the program's own problems, one line each: the platform's
-    // start-up remarks (such as a missing XDG_RUNTIME_DIR on a server) are left out, and each
-    // picture that cannot be opened is reported once, by the program.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
+    // Standard error carries the program's own problems, one line each: the remarks of Qt and
+    // the image libraries (a missing XDG_RUNTIME_DIR on a server, libpng's complaints about a
+    // damaged file) are kept back, at most folded into the line of the failure they explain.
+    LibraryNotes::install();
     QGuiApplication application(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.warning=false"));
     QCoreApplication::setApplicationName(QStringLiteral("runeprint-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RUNEPRINT_VERSION));
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
+#ifdef SIGPIPE
+    // A reader that goes away is a failed write with its reason, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 
 #ifdef Q_OS_WIN
     // Pictures go to standard output byte for byte, with no line ends translated.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    // Opened on the descriptors, not on C's buffered streams, so that every write reaches the
+    // system at once and its failure is seen.
     QFile output, errors;
-    output.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    errors.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    output.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
+    errors.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
     const CommandLine::Streams streams{&output, &errors, isTerminal(stderr)};
     return CommandLine::run(application.arguments(), streams, [] { return interrupted != 0; });
 }

@@ -81,6 +81,10 @@ std::optional<QColor> background(const QString &value)
         if (name.compare(QLatin1String(colour.name), Qt::CaseInsensitive) == 0)
             return QColor(colour.rgb);
     }
+    // Eight hex digits carry an alpha: "#ff000080" would be read as #AARRGGBB, a translucent
+    // navy. A background is opaque, so neither reading is taken.
+    if (name.startsWith(QLatin1Char('#')) && name.size() == 9)
+        return std::nullopt;
     const QColor colour = QColor::fromString(name);
     if (!colour.isValid() || colour.alpha() != 255)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "outputplan.h"
 
 #include "optionvalues.h"
+#include "shownnames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,12 +54,14 @@ QString clash(const QList<ConversionJob> &jobs)
             const QString file = fileIdentity(output.path);
             if (pictures.contains(file))
                 return QStringLiteral("writing %1 would replace the picture %2")
-                    .arg(output.path, pictures.value(file));
+                    .arg(ShownNames::name(output.path), ShownNames::name(pictures.value(file)));
             if (const ConversionJob *earlier = written.value(file)) {
                 if (earlier == &job)
-                    return QStringLiteral("two results would be written to %1").arg(output.path);
+                    return QStringLiteral("two results would be written to %1")
+                        .arg(ShownNames::name(output.path));
                 return QStringLiteral("%1 would hold the results of both %2 and %3")
-                    .arg(output.path, earlier->picture, job.picture);
+                    .arg(ShownNames::name(output.path), ShownNames::name(earlier->picture),
+                         ShownNames::name(job.picture));
             }
             written.insert(file, &job);
         }

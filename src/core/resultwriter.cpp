@@ -1,38 +1,112 @@
 #include "resultwriter.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+using Outcome = ResultWriter::Outcome;
 
 bool isStandardOutput(const QString &path)
 {
     return path == QLatin1String("-");
 }
 
-// Empty once the picture is in the device, otherwise why it is not.
-QString encode(const QImage &picture, const QByteArray &format, QIODevice &device)
+// The device's own reason for a failed write where it has one, else the system's: the
+// encoder's is often only "Unknown error", and a file that took part of a write before it
+// failed records no reason at all.
+QString reasonOf(const QIODevice &device, int systemError, const QString &otherwise)
 {
-    QImageWriter writer(&device, format);
-    return writer.write(picture) ? QString() : writer.errorString();
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (file && file->error() != QFileDevice::NoError)
+        return file->errorString();
+    return systemError != 0 ? qt_error_string(systemError) : otherwise;
+}
+
+// Writes all of `bytes`, or says why not.
+Outcome writeAll(QIODevice &device, const QByteArray &bytes)
+{
+    errno = 0;
+    if (device.write(bytes) == bytes.size())
+        return {};
+    const int systemError = errno;
+    return {Outcome::NotWritten, reasonOf(device, systemError, device.errorString())};
 }
 
 // Encodes a piece at a time, so that a long page never has a second whole copy in memory. The
 // encoder carries a surrogate pair split between two pieces over to the next.
-bool writeUtf8(const QString &text, QIODevice &device)
+Outcome writeUtf8(const QString &text, QIODevice &device, const std::function<bool()> &stopped)
 {
     constexpr qsizetype piece = 1 << 20;
     QStringEncoder utf8(QStringEncoder::Utf8);
     for (qsizetype at = 0; at < text.size(); at += piece) {
-        const QByteArray bytes = utf8.encode(QStringView(text).mid(at, piece));
-        if (device.write(bytes) != bytes.size())
-            return false;
+        if (stopped && stopped())
+            return {Outcome::Stopped, QString()};
+        const Outcome outcome = writeAll(device, utf8.encode(QStringView(text).mid(at, piece)));
+        if (!outcome.written())
+            return outcome;
     }
-    return true;
+    return {};
+}
+
+// A picture for a device that cannot seek (a pipe, a FIFO) is encoded in memory first.
+Outcome writeEncoded(const QImage &picture, const QByteArray &format, QIODevice &device)
+{
+    if (!device.isSequential()) {
+        QImageWriter writer(&device, format);
+        errno = 0;
+        if (!writer.write(picture)) {
+            const int systemError = errno;
+            return {Outcome::NotWritten, reasonOf(device, systemError, writer.errorString())};
+        }
+        return {};
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(picture))
+        return {Outcome::NotWritten, writer.errorString()};
+    return writeAll(device, bytes);
+}
+
+// Whatever the device still holds goes out, and a regular file behind it reaches the disk, so
+// that a full disk is found here rather than after the program said it was done.
+Outcome finish(QIODevice &device)
+{
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file)
+        return {};
+    if (!file->flush())
+        return {Outcome::NotWritten, file->errorString()};
+#ifdef Q_OS_UNIX
+    struct stat status
+    {
+    };
+    const int handle = file->handle();
+    if (handle >= 0 && fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && fsync(handle) != 0)
+        return {Outcome::NotWritten, qt_error_string(errno)};
+#endif
+    return {};
+}
+
+// An existing target that is not a regular file: replacing it would break what it is.
+bool isSpecialFile(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.exists() && !target.isFile() && !target.isDir();
 }
 
 } // namespace
@@ -44,9 +118,38 @@ void ResultWriter::setStopCheck(std::function<bool()> check)
     stopRequested = std::move(check);
 }
 
+void ResultWriter::setDirectWriteFallback(bool enabled)
+{
+    directWriteFallback = enabled;
+}
+
 QByteArray ResultWriter::formatOf(const QString &fileName)
 {
     return QFileInfo(fileName).suffix().toLower().toLatin1();
+}
+
+template <typename Write>
+ResultWriter::Outcome ResultWriter::writeTo(const QString &path, const Write &write)
+{
+    if (isStandardOutput(path)) {
+        if (!standardOutput)
+            return {Outcome::NotOpened, QStringLiteral("no standard output")};
+        Outcome outcome = write(*standardOutput);
+        return outcome.written() ? finish(*standardOutput) : outcome;
+    }
+    if (isSpecialFile(path)) {
+        QFile target(path);
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return {Outcome::NotOpened, target.errorString()};
+        Outcome outcome = write(target);
+        return outcome.written() ? finish(target) : outcome;
+    }
+    QSaveFile file(path);
+    file.setDirectWriteFallback(directWriteFallback);
+    if (!file.open(QIODevice::WriteOnly))
+        return {Outcome::NotOpened, file.errorString()};
+    const Outcome outcome = write(file);
+    return outcome.written() ? commit(file) : outcome;
 }
 
 ResultWriter::Outcome ResultWriter::writePicture(const QImage &picture, const QByteArray &format,
@@ -54,41 +157,12 @@ ResultWriter::Outcome ResultWriter::writePicture(const QImage &picture, const QB
 {
     if (picture.isNull())
         return {Outcome::NotWritten, QStringLiteral("no picture to write")};
-    if (isStandardOutput(path)) {
-        // Standard output may be a pipe, in which an encoder cannot seek: the picture is
-        // encoded in memory first.
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        const QString problem = encode(picture, format, buffer);
-        if (!problem.isEmpty())
-            return {Outcome::NotWritten, problem};
-        return toStandardOutput(bytes);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {Outcome::NotOpened, file.errorString()};
-    const QString problem = encode(picture, format, file);
-    if (!problem.isEmpty())
-        return {Outcome::NotWritten, problem};
-    return commit(file);
+    return writeTo(path, [&](QIODevice &device) { return writeEncoded(picture, format, device); });
 }
 
 ResultWriter::Outcome ResultWriter::writeText(const QString &text, const QString &path)
 {
-    if (isStandardOutput(path)) {
-        if (!standardOutput)
-            return {Outcome::NotWritten, QStringLiteral("no standard output")};
-        if (!writeUtf8(text, *standardOutput))
-            return {Outcome::NotWritten, standardOutput->errorString()};
-        return {};
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {Outcome::NotOpened, file.errorString()};
-    if (!writeUtf8(text, file))
-        return {Outcome::NotWritten, file.errorString()};
-    return commit(file);
+    return writeTo(path, [&](QIODevice &device) { return writeUtf8(text, device, stopRequested); });
 }
 
 ResultWriter::Outcome ResultWriter::commit(QSaveFile &file) const
@@ -101,13 +175,5 @@ ResultWriter::Outcome ResultWriter::commit(QSaveFile &file) const
         return {Outcome::NotWritten, file.errorString()};
     if (!file.commit())
         return {Outcome::NotWritten, file.errorString()};
-    return {};
-}
-
-ResultWriter::Outcome ResultWriter::toStandardOutput(const QByteArray &bytes) const
-{
-    if (!standardOutput || standardOutput->write(bytes) != bytes.size())
-        return {Outcome::NotWritten, standardOutput ? standardOutput->errorString()
-                                                    : QStringLiteral("no standard output")};
     return {};
 }

@@ -9,11 +9,14 @@ class QImage;
 class QIODevice;
 class QSaveFile;
 
-// Writes results to files, or to standard output for the path "-". A file is written whole
-// under a temporary name and only then takes the place of any file of the same name, so a
-// failed or stopped write leaves no part of a result behind and an older file as it was.
-// Pictures go through QImageWriter in the format asked for, at its default quality; texts are
-// UTF-8 without a byte-order mark, line ends as they are.
+// Writes results to files, or to standard output for the path "-".
+//
+// A regular file is written whole under a temporary name and only then takes the place of any
+// file of that name, so a failed or stopped write leaves no part of a result behind and an
+// older file as it was. A target that exists and is not a regular file (a FIFO, a device,
+// /dev/stdout) is written directly and never replaced. Pictures go through QImageWriter in the
+// format asked for, at its default quality; texts are UTF-8 without a byte-order mark, line
+// ends as they are. Every failure carries the system's reason where there is one.
 class ResultWriter
 {
 public:
@@ -35,8 +38,13 @@ public:
     // `standardOutput` takes the results bound for "-"; it is open for writing.
     explicit ResultWriter(QIODevice *standardOutput = nullptr);
 
-    // Asked just before a written file takes its place; true leaves it out.
+    // Asked while a text is written and just before a written file takes its place; true
+    // leaves the result out.
     void setStopCheck(std::function<bool()> stopRequested);
+
+    // Where no new file can be made beside an existing one (a folder that is not writable,
+    // holding a writable file), writes that file in place instead of failing.
+    void setDirectWriteFallback(bool enabled);
 
     // A null picture is not written.
     Outcome writePicture(const QImage &picture, const QByteArray &format, const QString &path);
@@ -46,10 +54,11 @@ public:
     static QByteArray formatOf(const QString &fileName);
 
 private:
+    template <typename Write> Outcome writeTo(const QString &path, const Write &write);
     Outcome commit(QSaveFile &file) const;
-    Outcome toStandardOutput(const QByteArray &bytes) const;
     bool stopped() const { return stopRequested && stopRequested(); }
 
     QIODevice *standardOutput;
     std::function<bool()> stopRequested;
+    bool directWriteFallback = false;
 };

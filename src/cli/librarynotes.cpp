@@ -1,0 +1,93 @@
+#include "librarynotes.h"
+
+#include "shownnames.h"
+
+#include <QMutex>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace LibraryNotes {
+
+namespace {
+
+QMutex mutex;
+QString last;
+
+void keep(const QString &message)
+{
+    const QString trimmed = message.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const QMutexLocker locker(&mutex);
+    last = trimmed;
+}
+
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    keep(message);
+}
+
+} // namespace
+
+void install()
+{
+    qInstallMessageHandler(keepMessage);
+}
+
+QString takeLast()
+{
+    const QMutexLocker locker(&mutex);
+    const QString note = ShownNames::oneLine(last);
+    last.clear();
+    return note;
+}
+
+#ifdef Q_OS_UNIX
+StandardErrorCapture::StandardErrorCapture()
+{
+    std::fflush(stderr);
+    FILE *file = std::tmpfile();
+    if (!file)
+        return;
+    captured = dup(fileno(file));
+    std::fclose(file);
+    savedError = dup(STDERR_FILENO);
+    if (captured < 0 || savedError < 0 || dup2(captured, STDERR_FILENO) < 0) {
+        if (savedError >= 0)
+            close(savedError);
+        if (captured >= 0)
+            close(captured);
+        savedError = captured = -1;
+    }
+}
+
+StandardErrorCapture::~StandardErrorCapture()
+{
+    if (captured < 0)
+        return;
+    std::fflush(stderr);
+    dup2(savedError, STDERR_FILENO);
+    close(savedError);
+    QByteArray text;
+    char buffer[4096];
+    lseek(captured, 0, SEEK_SET);
+    for (ssize_t got; (got = read(captured, buffer, sizeof buffer)) > 0 && text.size() < 65536;)
+        text.append(buffer, got);
+    close(captured);
+    const QStringList lines =
+        QString::fromLocal8Bit(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!lines.isEmpty())
+        keep(lines.constLast());
+}
+#else
+StandardErrorCapture::StandardErrorCapture() = default;
+StandardErrorCapture::~StandardErrorCapture() = default;
+#endif
+
+} // namespace LibraryNotes
