@@ -1,0 +1,214 @@
+#include "gridscaler.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
+namespace GridScaler {
+
+namespace {
+
+// Qt 6.4's smooth scaler (qSmoothScaleImage, after Imlib2) averages the lines of an axis it
+// shrinks with 14-bit weights; the weight of one source line is ((target << 14) + source - 1) /
+// source, worked out in int. Past INT_MAX that wraps: the weight comes out too small, zero or
+// negative, and the scaler averages the wrong lines, runs past the picture's last line (foreign
+// bytes in the grid, or SIGSEGV) or loops until it faults. From 131,066 pixels on a side a
+// target one pixel shorter already wraps; the page of `-w 7` for 24 x 2,097,170 is 7 x 263,020.
+// Growing an axis takes another path, which stays inside the picture.
+bool smoothAxisSafe(qint64 source, qint64 target)
+{
+    return target >= source || target * 16384 + source - 1 <= std::numeric_limits<int>::max();
+}
+
+// Qt's nearest-pixel scaler paints 32-bit pictures with QPainter, whose raster engine clips every
+// device to 2^23 - 1 pixels a side: the cells past that stay zero, black instead of the picture.
+bool fastAxisSafe(qint64 target)
+{
+    return target <= (1 << 23) - 1;
+}
+
+// Walks the overlaps of `source` pixels laid over `target` cells along one axis, in order. On a
+// scale of source * target units a pixel is `target` units long and a cell `source` units, so
+// every overlap is a whole number and the overlaps of each cell add up to `source`.
+template <typename Visit> void forEachShare(qint64 source, qint64 target, Visit &&visit)
+{
+    qint64 pixel = 0;
+    qint64 cell = 0;
+    qint64 at = 0;
+    while (pixel < source) {
+        const qint64 pixelEnd = (pixel + 1) * target;
+        const qint64 cellEnd = (cell + 1) * source;
+        const qint64 end = std::min(pixelEnd, cellEnd);
+        visit(int(pixel), int(cell), quint64(end - at), end == cellEnd);
+        at = end;
+        pixel += end == pixelEnd;
+        cell += end == cellEnd;
+    }
+}
+
+// The pixel under the centre of `cell`, the first of two when the centre lies between them.
+int pixelUnderCentre(qint64 cell, qint64 source, qint64 target)
+{
+    return int(((2 * cell + 1) * source - 1) / (2 * target));
+}
+
+QImage::Format workingFormat(const QImage &source)
+{
+    return source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+// How much of a picture in another format is converted at a time.
+constexpr qsizetype BandBytes = 4 << 20;
+
+// Lines of the picture as words of `format`: in place when the picture has that format, else
+// converted a band of lines at a time, never the whole picture. Null when a band cannot be held.
+auto lineReader(const QImage &source, QImage::Format format)
+{
+    return [&source, format, band = QImage(), first = 0](int y) mutable -> const QRgb * {
+        if (source.format() == format)
+            return reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        if (band.isNull() || y < first || y >= first + band.height()) {
+            const qsizetype lineBytes = qsizetype(source.width()) * 4;
+            const qsizetype lines =
+                std::clamp<qsizetype>(BandBytes / lineBytes, 1, source.height() - y);
+            band = source.copy(0, y, source.width(), int(lines)).convertToFormat(format);
+            first = y;
+            if (band.isNull())
+                return nullptr;
+        }
+        return reinterpret_cast<const QRgb *>(band.constScanLine(y - first));
+    };
+}
+
+void addChannels(quint64 *sums, QRgb word, quint64 weight)
+{
+    for (int channel = 0; channel < 4; ++channel)
+        sums[channel] += ((word >> (8 * channel)) & 0xff) * weight;
+}
+
+// Each sum divided by `total`, rounded to nearest, packed back into a word with `setBits` set.
+QRgb averageOf(const quint64 *sums, quint64 total, QRgb setBits)
+{
+    QRgb word = setBits;
+    for (int channel = 0; channel < 4; ++channel)
+        word |= QRgb((sums[channel] + total / 2) / total) << (8 * channel);
+    return word;
+}
+
+} // namespace
+
+bool qtScalesSafely(QSize source, QSize target, Qt::TransformationMode mode)
+{
+    if (mode == Qt::FastTransformation)
+        return fastAxisSafe(target.width()) && fastAxisSafe(target.height());
+    return smoothAxisSafe(source.width(), target.width()) &&
+           smoothAxisSafe(source.height(), target.height());
+}
+
+QImage averaged(const QImage &source, QSize target)
+{
+    if (source.isNull() || target.isEmpty())
+        return QImage();
+    const QImage::Format format = workingFormat(source);
+    QImage result(target, format);
+    if (result.isNull())
+        return result;
+
+    const int sourceWidth = source.width();
+    const int targetWidth = target.width();
+    // Lines are summed down the picture at the narrower of the two widths: shrunk across as they
+    // are read when the grid is narrower, spread across once summed when it is wider. Either
+    // way each cell's weights add up to the picture's width times its height.
+    const bool acrossFirst = targetWidth <= sourceWidth;
+    const size_t width = size_t(acrossFirst ? targetWidth : sourceWidth);
+    std::vector<quint64> line(width * 4);
+    std::vector<quint64> sums(width * 4);
+    const quint64 total = quint64(sourceWidth) * quint64(source.height());
+    const QRgb setBits = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
+
+    const auto readLine = [&](const QRgb *pixels) {
+        std::fill(line.begin(), line.end(), 0);
+        if (acrossFirst) {
+            forEachShare(sourceWidth, targetWidth, [&](int x, int column, quint64 share, bool) {
+                addChannels(&line[size_t(column) * 4], pixels[x], share);
+            });
+        } else {
+            for (int x = 0; x < sourceWidth; ++x)
+                addChannels(&line[size_t(x) * 4], pixels[x], 1);
+        }
+    };
+    const auto writeRow = [&](QRgb *out) {
+        if (acrossFirst) {
+            for (int column = 0; column < targetWidth; ++column)
+                out[column] = averageOf(&sums[size_t(column) * 4], total, setBits);
+            return;
+        }
+        std::array<quint64, 4> cell{};
+        forEachShare(sourceWidth, targetWidth, [&](int x, int column, quint64 share, bool done) {
+            for (size_t channel = 0; channel < 4; ++channel)
+                cell[channel] += sums[size_t(x) * 4 + channel] * share;
+            if (done) {
+                out[column] = averageOf(cell.data(), total, setBits);
+                cell.fill(0);
+            }
+        });
+    };
+
+    auto lines = lineReader(source, format);
+    int loaded = -1;
+    bool failed = false;
+    forEachShare(source.height(), target.height(),
+                 [&](int y, int row, quint64 weight, bool rowDone) {
+                     if (failed)
+                         return;
+                     if (y != loaded) {
+                         const QRgb *pixels = lines(y);
+                         failed = !pixels;
+                         if (failed)
+                             return;
+                         readLine(pixels);
+                         loaded = y;
+                     }
+                     for (size_t i = 0; i < sums.size(); ++i)
+                         sums[i] += line[i] * weight;
+                     if (rowDone) {
+                         writeRow(reinterpret_cast<QRgb *>(result.scanLine(row)));
+                         std::fill(sums.begin(), sums.end(), 0);
+                     }
+                 });
+    return failed ? QImage() : result;
+}
+
+QImage nearest(const QImage &source, QSize target)
+{
+    if (source.isNull() || target.isEmpty())
+        return QImage();
+    const QImage::Format format = workingFormat(source);
+    QImage result(target, format);
+    if (result.isNull())
+        return result;
+
+    std::vector<int> columns(size_t(target.width()));
+    for (int column = 0; column < target.width(); ++column)
+        columns[size_t(column)] = pixelUnderCentre(column, source.width(), target.width());
+    auto lines = lineReader(source, format);
+    for (int row = 0; row < target.height(); ++row) {
+        const QRgb *pixels = lines(pixelUnderCentre(row, source.height(), target.height()));
+        if (!pixels)
+            return QImage();
+        auto *out = reinterpret_cast<QRgb *>(result.scanLine(row));
+        for (int column = 0; column < target.width(); ++column)
+            out[column] = pixels[columns[size_t(column)]];
+    }
+    return result;
+}
+
+QImage scaled(const QImage &source, QSize target, Qt::TransformationMode mode)
+{
+    if (qtScalesSafely(source.size(), target, mode))
+        return source.scaled(target, Qt::IgnoreAspectRatio, mode);
+    return mode == Qt::SmoothTransformation ? averaged(source, target) : nearest(source, target);
+}
+
+} // namespace GridScaler
