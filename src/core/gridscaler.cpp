@@ -87,13 +87,58 @@ void addChannels(quint64 *sums, QRgb word, quint64 weight)
         sums[channel] += ((word >> (8 * channel)) & 0xff) * weight;
 }
 
-// Each sum divided by `total`, rounded to nearest, packed back into a word with `setBits` set.
-QRgb averageOf(const quint64 *sums, quint64 total, QRgb setBits)
+// Turns the channel sums of a cell into its pixel: each sum divided by the cell's total weight,
+// rounded to nearest. A division per channel would take most of the time, so the quotient is
+// estimated in double precision and put right with whole numbers; sums stay far below 2^53.
+struct Averager
 {
-    QRgb word = setBits;
-    for (int channel = 0; channel < 4; ++channel)
-        word |= QRgb((sums[channel] + total / 2) / total) << (8 * channel);
-    return word;
+    quint64 total;
+    double inverse;
+    QRgb setBits;
+
+    Averager(quint64 weight, QRgb bits)
+        : total(weight), inverse(1.0 / double(weight)), setBits(bits)
+    {
+    }
+
+    QRgb pixel(const quint64 *sums) const
+    {
+        QRgb word = setBits;
+        for (int channel = 0; channel < 4; ++channel) {
+            const quint64 value = sums[channel] + total / 2;
+            quint64 quotient = quint64(double(value) * inverse);
+            if (quotient * total > value)
+                --quotient;
+            else if ((quotient + 1) * total <= value)
+                ++quotient;
+            word |= QRgb(quotient) << (8 * channel);
+        }
+        return word;
+    }
+};
+
+// The channels of a line of pixels summed into its cells, each pixel weighed by its share.
+void shrinkAcross(const QRgb *pixels, int sourceWidth, int targetWidth, quint64 *cells)
+{
+    std::fill(cells, cells + size_t(targetWidth) * 4, 0);
+    forEachShare(sourceWidth, targetWidth, [&](int x, int column, quint64 share, bool) {
+        addChannels(cells + size_t(column) * 4, pixels[x], share);
+    });
+}
+
+// Channel sums of a line of pixels spread over the cells, each cell the average of its shares.
+void spreadAcross(const quint64 *sums, int sourceWidth, int targetWidth, const Averager &averager,
+                  QRgb *out)
+{
+    std::array<quint64, 4> cell{};
+    forEachShare(sourceWidth, targetWidth, [&](int x, int column, quint64 share, bool done) {
+        for (size_t channel = 0; channel < 4; ++channel)
+            cell[channel] += sums[size_t(x) * 4 + channel] * share;
+        if (done) {
+            out[column] = averager.pixel(cell.data());
+            cell.fill(0);
+        }
+    });
 }
 
 } // namespace
@@ -121,41 +166,14 @@ QImage averaged(const QImage &source, QSize target)
     // are read when the grid is narrower, spread across once summed when it is wider. Either
     // way each cell's weights add up to the picture's width times its height.
     const bool acrossFirst = targetWidth <= sourceWidth;
-    const size_t width = size_t(acrossFirst ? targetWidth : sourceWidth);
-    std::vector<quint64> line(width * 4);
-    std::vector<quint64> sums(width * 4);
-    const quint64 total = quint64(sourceWidth) * quint64(source.height());
-    const QRgb setBits = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
-
-    const auto readLine = [&](const QRgb *pixels) {
-        std::fill(line.begin(), line.end(), 0);
-        if (acrossFirst) {
-            forEachShare(sourceWidth, targetWidth, [&](int x, int column, quint64 share, bool) {
-                addChannels(&line[size_t(column) * 4], pixels[x], share);
-            });
-        } else {
-            for (int x = 0; x < sourceWidth; ++x)
-                addChannels(&line[size_t(x) * 4], pixels[x], 1);
-        }
-    };
-    const auto writeRow = [&](QRgb *out) {
-        if (acrossFirst) {
-            for (int column = 0; column < targetWidth; ++column)
-                out[column] = averageOf(&sums[size_t(column) * 4], total, setBits);
-            return;
-        }
-        std::array<quint64, 4> cell{};
-        forEachShare(sourceWidth, targetWidth, [&](int x, int column, quint64 share, bool done) {
-            for (size_t channel = 0; channel < 4; ++channel)
-                cell[channel] += sums[size_t(x) * 4 + channel] * share;
-            if (done) {
-                out[column] = averageOf(cell.data(), total, setBits);
-                cell.fill(0);
-            }
-        });
-    };
+    const size_t channels = size_t(acrossFirst ? targetWidth : sourceWidth) * 4;
+    std::vector<quint64> cells(acrossFirst ? channels : 0);
+    std::vector<quint64> sums(channels);
+    const Averager averager(quint64(sourceWidth) * quint64(source.height()),
+                            format == QImage::Format_RGB32 ? 0xff000000u : 0u);
 
     auto lines = lineReader(source, format);
+    const QRgb *pixels = nullptr;
     int loaded = -1;
     bool failed = false;
     forEachShare(source.height(), target.height(),
@@ -163,19 +181,31 @@ QImage averaged(const QImage &source, QSize target)
                      if (failed)
                          return;
                      if (y != loaded) {
-                         const QRgb *pixels = lines(y);
+                         loaded = y;
+                         pixels = lines(y);
                          failed = !pixels;
                          if (failed)
                              return;
-                         readLine(pixels);
-                         loaded = y;
+                         if (acrossFirst)
+                             shrinkAcross(pixels, sourceWidth, targetWidth, cells.data());
                      }
-                     for (size_t i = 0; i < sums.size(); ++i)
-                         sums[i] += line[i] * weight;
-                     if (rowDone) {
-                         writeRow(reinterpret_cast<QRgb *>(result.scanLine(row)));
-                         std::fill(sums.begin(), sums.end(), 0);
+                     if (acrossFirst) {
+                         for (size_t i = 0; i < channels; ++i)
+                             sums[i] += cells[i] * weight;
+                     } else {
+                         for (int x = 0; x < sourceWidth; ++x)
+                             addChannels(&sums[size_t(x) * 4], pixels[x], weight);
                      }
+                     if (!rowDone)
+                         return;
+                     auto *out = reinterpret_cast<QRgb *>(result.scanLine(row));
+                     if (acrossFirst) {
+                         for (int column = 0; column < targetWidth; ++column)
+                             out[column] = averager.pixel(&sums[size_t(column) * 4]);
+                     } else {
+                         spreadAcross(sums.data(), sourceWidth, targetWidth, averager, out);
+                     }
+                     std::fill(sums.begin(), sums.end(), 0);
                  });
     return failed ? QImage() : result;
 }

@@ -9,16 +9,18 @@
 
 namespace {
 
-// The largest picture below, 24 x 2097170 or 2097170 x 24: 201 MB.
+// The largest picture below, 24 x 2097170: 201 MB.
 constexpr size_t LargestPicture = size_t(24) * 2097170;
 
-// A picture in the loader's format, Format_RGB32, in memory that all pictures share: here,
-// faulting in fresh memory takes longer than scaling it. Pictures are made, never stored; only
-// one may be in use at a time.
-QImage sharedPicture(QSize size)
+// A picture in the loader's format, Format_RGB32. Pictures of more than 4 Mi pixels share one
+// block of memory, as faulting in fresh memory takes longer here than scaling it; only one of
+// them may be in use at a time. Pictures are made, never stored.
+QImage testPicture(QSize size)
 {
-    static std::vector<QRgb> memory;
     const size_t pixels = size_t(size.width()) * size_t(size.height());
+    if (pixels <= (size_t(1) << 22))
+        return QImage(size, QImage::Format_RGB32);
+    static std::vector<QRgb> memory;
     if (memory.size() < pixels)
         memory = std::vector<QRgb>(std::max(pixels, LargestPicture));
     return QImage(reinterpret_cast<uchar *>(memory.data()), size.width(), size.height(),
@@ -27,7 +29,7 @@ QImage sharedPicture(QSize size)
 
 QImage solidPicture(QSize size, QRgb colour)
 {
-    QImage picture = sharedPicture(size);
+    QImage picture = testPicture(size);
     picture.fill(colour);
     return picture;
 }
@@ -49,7 +51,7 @@ QImage halvesPicture(QSize size, QRgb first, QRgb second)
 // Lines of the long side in the two colours by turns.
 QImage stripedPicture(QSize size, QRgb first, QRgb second)
 {
-    QImage picture = sharedPicture(size);
+    QImage picture = testPicture(size);
     const bool tall = size.height() >= size.width();
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
@@ -62,7 +64,7 @@ QImage stripedPicture(QSize size, QRgb first, QRgb second)
 // Every pixel a different-looking colour, so that any two ways of averaging tell apart.
 QImage noisePicture(QSize size)
 {
-    QImage picture = sharedPicture(size);
+    QImage picture = testPicture(size);
     for (int y = 0; y < size.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
@@ -146,7 +148,8 @@ qint64 misplacedCells(const QImage &grid, QSize source, QRgb first, QRgb second)
 // Cells of a grid of stripedPicture(source, first, second), shrunk along the stripes, that are
 // not the stripes' average: a cell over L lines holds at most one line more of one colour than
 // of the other, so it lies within |first - second| / 2L of the middle; twice that is allowed,
-// as Qt's cells may take a line less.
+// as Qt's cells may take a line less. With colours well inside 0..255, even a cell over one
+// line must stay clear of both ends.
 qint64 cellsOffTheAverage(const QImage &grid, QSize source, QRgb first, QRgb second)
 {
     const QImage words = GridRules::pixelWords(grid);
@@ -419,24 +422,26 @@ static void addGridColumns()
     QTest::addColumn<Qt::TransformationMode>("mode");
 }
 
-// Grids at the edge where Qt's smooth scaler stops giving the picture, on both sides of it, and
-// the sizes first reported.
+// The smallest grids on both sides of the edge where Qt's smooth scaler stops giving the
+// picture, and one where the weight of a line wraps to 0 (Qt then reads until it faults).
 static void addSmoothEdgeGrids()
 {
     const auto smooth = Qt::SmoothTransformation;
-    QTest::newRow("page of 24 x 1044590 at -w 7: the last safe height")
-        << QSize(24, 1044590) << 7 << GridRules::pageRows(24, 1044590, 7) << smooth;
-    QTest::newRow("page of 24 x 1044591 at -w 7: the first unsafe height")
-        << QSize(24, 1044591) << 7 << GridRules::pageRows(24, 1044591, 7) << smooth;
-    QTest::newRow("page of 100 x 234451 at -w 130: the first unsafe height")
-        << QSize(100, 234451) << 130 << GridRules::pageRows(100, 234451, 130) << smooth;
+    QTest::newRow("3 x 131065 to 2 x 131064: the last safe size")
+        << QSize(3, 131065) << 2 << qint64(131064) << smooth;
+    QTest::newRow("3 x 131066 to 2 x 131065: the first unsafe size")
+        << QSize(3, 131066) << 2 << qint64(131065) << smooth;
+    QTest::newRow("131066 x 3 to 131065 x 2: the same across")
+        << QSize(131066, 3) << 131065 << qint64(2) << smooth;
+    QTest::newRow("3 x 262145 to 2 x 262144: a line weighs 0")
+        << QSize(3, 262145) << 2 << qint64(262144) << smooth;
+}
+
+static void addReportedPage()
+{
     QTest::newRow("page of 24 x 2097170 at -w 7")
-        << QSize(24, 2097170) << 7 << GridRules::pageRows(24, 2097170, 7) << smooth;
-    // The rows of 100 x 2097152 at -w 130, grown across as there, in a tenth of the memory.
-    QTest::newRow("page of 10 x 2097152 at -w 13")
-        << QSize(10, 2097152) << 13 << GridRules::pageRows(10, 2097152, 13) << smooth;
-    QTest::newRow("2097170 x 24 to 263020 x 7")
-        << QSize(2097170, 24) << 263020 << qint64(7) << smooth;
+        << QSize(24, 2097170) << 7 << GridRules::pageRows(24, 2097170, 7)
+        << Qt::SmoothTransformation;
 }
 
 // Grids past the edge of the painter behind Qt's nearest-pixel scaler.
@@ -456,10 +461,18 @@ void TestGridRules::scaleGridGivesTheOnlyColour_data()
     addGridColumns();
     addSmoothEdgeGrids();
     addFastEdgeGrids();
-    for (const int height : {2097150, 2097152})
-        QTest::addRow("page of 24 x %d at -w 7", height)
-            << QSize(24, height) << 7 << GridRules::pageRows(24, height, 7)
-            << Qt::SmoothTransformation;
+    // The sizes first reported: Qt read past the picture (the last ~300 rows of this page held
+    // 203 colours of a one-colour picture) or faulted.
+    QTest::newRow("page of 24 x 2097152 at -w 7")
+        << QSize(24, 2097152) << 7 << GridRules::pageRows(24, 2097152, 7)
+        << Qt::SmoothTransformation;
+    addReportedPage();
+    // The rows of 100 x 2097152 at -w 130, grown across as there, in a tenth of the memory.
+    QTest::newRow("page of 10 x 2097152 at -w 13")
+        << QSize(10, 2097152) << 13 << GridRules::pageRows(10, 2097152, 13)
+        << Qt::SmoothTransformation;
+    QTest::newRow("2097170 x 24 to 263020 x 7")
+        << QSize(2097170, 24) << 263020 << qint64(7) << Qt::SmoothTransformation;
 }
 
 void TestGridRules::scaleGridGivesTheOnlyColour()
@@ -478,6 +491,7 @@ void TestGridRules::scaleGridKeepsHalvesInTheirCells_data()
 {
     addGridColumns();
     addSmoothEdgeGrids();
+    addReportedPage();
     addFastEdgeGrids();
 }
 
@@ -499,6 +513,15 @@ void TestGridRules::scaleGridAveragesStripes_data()
 {
     addGridColumns();
     addSmoothEdgeGrids();
+    addReportedPage();
+    // Pages just past the edge, where Qt stays inside the picture but weighs two lines of each
+    // cell only, one of them negatively.
+    QTest::newRow("page of 24 x 1044591 at -w 7: the first unsafe height")
+        << QSize(24, 1044591) << 7 << GridRules::pageRows(24, 1044591, 7)
+        << Qt::SmoothTransformation;
+    QTest::newRow("page of 100 x 234451 at -w 130: the first unsafe height")
+        << QSize(100, 234451) << 130 << GridRules::pageRows(100, 234451, 130)
+        << Qt::SmoothTransformation;
 }
 
 void TestGridRules::scaleGridAveragesStripes()
@@ -507,8 +530,8 @@ void TestGridRules::scaleGridAveragesStripes()
     QFETCH(int, columns);
     QFETCH(qint64, rows);
     QFETCH(Qt::TransformationMode, mode);
-    const QRgb first = qRgb(255, 0, 160);
-    const QRgb second = qRgb(0, 255, 40);
+    const QRgb first = qRgb(100, 140, 60);
+    const QRgb second = qRgb(140, 100, 110);
     const QImage grid =
         GridRules::scaleGrid(stripedPicture(source, first, second), columns, rows, mode);
     QCOMPARE(grid.size(), QSize(columns, int(rows)));
@@ -523,11 +546,10 @@ void TestGridRules::scaleGridKeepsQtPixelsBelowTheEdge_data()
 
     const auto smooth = Qt::SmoothTransformation;
     const auto fast = Qt::FastTransformation;
-    QTest::newRow("page of 24 x 1044590 at -w 7: the last safe height")
-        << QSize(24, 1044590) << QSize(7, int(GridRules::pageRows(24, 1044590, 7))) << smooth;
-    QTest::newRow("2^21 columns to the last safe column count")
-        << QSize(2097152, 24) << QSize(130944, 7) << smooth;
-    QTest::newRow("131065 rows to one row fewer") << QSize(3, 131065) << QSize(2, 131064) << smooth;
+    QTest::newRow("page of 100 x 234450 at -w 130: the last safe height")
+        << QSize(100, 234450) << QSize(130, int(GridRules::pageRows(100, 234450, 130))) << smooth;
+    QTest::newRow("3 x 131065 to 2 x 131064") << QSize(3, 131065) << QSize(2, 131064) << smooth;
+    QTest::newRow("131065 x 3 to 131064 x 2") << QSize(131065, 3) << QSize(131064, 2) << smooth;
     QTest::newRow("page of 640 x 480 at -w 150") << QSize(640, 480) << QSize(150, 48) << smooth;
     QTest::newRow("fast, picture grid of 24 x 2097170 at -w 7")
         << QSize(24, 2097170) << QSize(7, int(GridRules::pictureRows(24, 2097170, 7, 7, 12)))
