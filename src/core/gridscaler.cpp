@@ -141,6 +141,34 @@ void spreadAcross(const quint64 *sums, int sourceWidth, int targetWidth, const A
     });
 }
 
+// Adds a line of the picture, weighed by its share of a row of cells, to the row's sums: as
+// shrunk across into `cells` when there are any, else pixel by pixel.
+void addToRow(std::vector<quint64> &sums, const std::vector<quint64> &cells, const QRgb *pixels,
+              int sourceWidth, quint64 weight)
+{
+    if (!cells.empty()) {
+        for (size_t i = 0; i < sums.size(); ++i)
+            sums[i] += cells[i] * weight;
+        return;
+    }
+    for (int x = 0; x < sourceWidth; ++x)
+        addChannels(&sums[size_t(x) * 4], pixels[x], weight);
+}
+
+// Writes a row of cells from its sums, which are per cell when the grid is narrower than the
+// picture and per pixel otherwise, and clears the sums for the next row.
+void writeRow(std::vector<quint64> &sums, int sourceWidth, int targetWidth,
+              const Averager &averager, QRgb *out)
+{
+    if (targetWidth <= sourceWidth) {
+        for (int column = 0; column < targetWidth; ++column)
+            out[column] = averager.pixel(&sums[size_t(column) * 4]);
+    } else {
+        spreadAcross(sums.data(), sourceWidth, targetWidth, averager, out);
+    }
+    std::fill(sums.begin(), sums.end(), 0);
+}
+
 } // namespace
 
 bool qtScalesSafely(QSize source, QSize target, Qt::TransformationMode mode)
@@ -166,9 +194,8 @@ QImage averaged(const QImage &source, QSize target)
     // are read when the grid is narrower, spread across once summed when it is wider. Either
     // way each cell's weights add up to the picture's width times its height.
     const bool acrossFirst = targetWidth <= sourceWidth;
-    const size_t channels = size_t(acrossFirst ? targetWidth : sourceWidth) * 4;
-    std::vector<quint64> cells(acrossFirst ? channels : 0);
-    std::vector<quint64> sums(channels);
+    std::vector<quint64> cells(acrossFirst ? size_t(targetWidth) * 4 : 0);
+    std::vector<quint64> sums(size_t(std::min(sourceWidth, targetWidth)) * 4);
     const Averager averager(quint64(sourceWidth) * quint64(source.height()),
                             format == QImage::Format_RGB32 ? 0xff000000u : 0u);
 
@@ -189,23 +216,10 @@ QImage averaged(const QImage &source, QSize target)
                          if (acrossFirst)
                              shrinkAcross(pixels, sourceWidth, targetWidth, cells.data());
                      }
-                     if (acrossFirst) {
-                         for (size_t i = 0; i < channels; ++i)
-                             sums[i] += cells[i] * weight;
-                     } else {
-                         for (int x = 0; x < sourceWidth; ++x)
-                             addChannels(&sums[size_t(x) * 4], pixels[x], weight);
-                     }
-                     if (!rowDone)
-                         return;
-                     auto *out = reinterpret_cast<QRgb *>(result.scanLine(row));
-                     if (acrossFirst) {
-                         for (int column = 0; column < targetWidth; ++column)
-                             out[column] = averager.pixel(&sums[size_t(column) * 4]);
-                     } else {
-                         spreadAcross(sums.data(), sourceWidth, targetWidth, averager, out);
-                     }
-                     std::fill(sums.begin(), sums.end(), 0);
+                     addToRow(sums, cells, pixels, sourceWidth, weight);
+                     if (rowDone)
+                         writeRow(sums, sourceWidth, targetWidth, averager,
+                                  reinterpret_cast<QRgb *>(result.scanLine(row)));
                  });
     return failed ? QImage() : result;
 }
