@@ -5,13 +5,14 @@
 
 // Scaling a picture to its grid of cells. QImage::scaled does it wherever Qt 6.4's scalers give
 // the picture; for the sizes where they do not (a crash, bytes from outside the picture, cells
-// left black), two scalers of our own take over. Both read the picture in place, or a band of
-// lines at a time when it is not in a 32-bit format, and give Format_RGB32, or
-// Format_ARGB32_Premultiplied for a picture with an alpha channel.
+// left black), two scalers of our own take over. Both give Format_RGB32, or
+// Format_ARGB32_Premultiplied for a picture with an alpha channel, and read the picture in place
+// when it has that format, otherwise converted a band of lines at a time.
 namespace GridScaler {
 
 // Whether QImage::scaled(target, Qt::IgnoreAspectRatio, mode) gives the picture's own pixels for
-// a 32-bit picture of this size.
+// a picture of this size in Format_RGB32 or another 32-bit format (Qt's nearest-pixel scaler
+// takes another path for Mono and Indexed8 pictures).
 bool qtScalesSafely(QSize source, QSize target, Qt::TransformationMode mode);
 
 // Every cell the exact average of the picture under it, each pixel weighed by the part of it the

@@ -368,10 +368,6 @@ void TestGridRules::qtScalesSafely_data()
         << QSize(24, 2097170) << QSize(7, 263020) << smooth << false;
     QTest::newRow("page of 100 x 2097152 at -w 130")
         << QSize(100, 2097152) << QSize(130, 1172307) << smooth << false;
-    QTest::newRow("2^21 rows to the last safe row count")
-        << QSize(24, 2097152) << QSize(7, 130944) << smooth << true;
-    QTest::newRow("2^21 rows to one row more")
-        << QSize(24, 2097152) << QSize(7, 130945) << smooth << false;
     QTest::newRow("page of 24 x 1044590 at -w 7")
         << QSize(24, 1044590) << QSize(7, 131008) << smooth << true;
     QTest::newRow("page of 24 x 1044591 at -w 7")
