@@ -1,5 +1,7 @@
 #include "gridrules.h"
 
+#include "gridscaler.h"
+
 #include <QtNumeric>
 
 #include <algorithm>
@@ -70,7 +72,7 @@ QImage scaleGrid(const QImage &source, int columns, qint64 rows, Qt::Transformat
     constexpr qint64 intMax = std::numeric_limits<int>::max();
     if (columns <= 0 || rows <= 0 || rows > intMax || columns * rows > intMax)
         return QImage();
-    return source.scaled(QSize(columns, int(rows)), Qt::IgnoreAspectRatio, mode);
+    return GridScaler::scaled(source, QSize(columns, int(rows)), mode);
 }
 
 QImage pixelWords(const QImage &grid)

@@ -32,8 +32,9 @@ qint64 pictureWidth(qint64 columns, int cellWidth);
 qint64 pictureHeight(qint64 rows, int cellHeight);
 bool withinPictureLimit(qint64 width, qint64 height);
 
-// The picture scaled to one pixel per cell. Null for an empty grid, and for a grid too large to
-// hold: more rows or cells than an int counts (the progress maximum is columns * rows), or no
+// The picture scaled to one pixel per cell, by GridScaler::scaled: QImage::scaled's pixels
+// wherever Qt's scalers are safe for the size. Null for an empty grid, and for a grid too large
+// to hold: more rows or cells than an int counts (the progress maximum is columns * rows), or no
 // memory for the scaled picture.
 QImage scaleGrid(const QImage &source, int columns, qint64 rows, Qt::TransformationMode mode);
 
