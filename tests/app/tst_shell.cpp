@@ -1,9 +1,6 @@
 #include "applicationidentity.h"
-#include "dialogdriver.h"
 #include "projectidentity.h"
-#include "runeprintconverter.h"
-#include "testenvironment.h"
-#include "windowlookup.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QColor>
@@ -64,15 +61,11 @@ void compareSettings(const QMap<QString, QVariant> &actual, const QMap<QString, 
 
 } // namespace
 
-class ShellTest : public QObject
+class ShellTest : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void styleChoice_data();
     void styleChoice();
     void desktopFileNameIsTheInstalledEntry();
@@ -91,22 +84,6 @@ private slots:
     void convertStoresControlValues_data();
     void convertStoresControlValues();
 };
-
-void ShellTest::initTestCase()
-{
-    TestEnvironment::prepare();
-}
-
-void ShellTest::init()
-{
-    QSettings().clear();
-}
-
-void ShellTest::cleanup()
-{
-    QSettings().clear();
-    ApplicationIdentity::apply();
-}
 
 void ShellTest::styleChoice_data()
 {
@@ -168,20 +145,18 @@ void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten()
     const QString storeFile = QSettings().fileName();
     const bool fileExisted = QFile::exists(storeFile);
 
-    {
-        RuneprintConverter window;
-        QVERIFY(!window.isVisible());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // move() places the frame's corner; the stored size is the size inside the frame.
-        QCOMPARE(window.frameGeometry().topLeft(), position);
-        QCOMPARE(window.size(), size);
+    buildWindow();
+    QVERIFY(!window->isVisible());
+    showWindow();
+    // move() places the frame's corner; the stored size is the size inside the frame.
+    QCOMPARE(window->frameGeometry().topLeft(), position);
+    QCOMPARE(window->size(), size);
 
-        window.move(300, 310);
-        window.resize(900, 700);
-        QTRY_COMPARE(window.size(), QSize(900, 700));
-        window.close();
-    }
+    window->move(300, 310);
+    window->resize(900, 700);
+    QTRY_COMPARE(window->size(), QSize(900, 700));
+    window->close();
+    window.reset();
 
     QCOMPARE(storeContents(), storedBefore);
     QCOMPARE(QFile::exists(storeFile), fileExisted);
@@ -203,26 +178,24 @@ void ShellTest::titleGivesNameVersionAndPictureSize()
     QFETCH(QString, version);
     QFETCH(QString, title);
     QCoreApplication::setApplicationVersion(version);
-    RuneprintConverter window;
-    QCOMPARE(window.windowTitle(), title);
+    buildWindow();
+    QCOMPARE(window->windowTitle(), title);
 }
 
 void ShellTest::controlsShowDefaultSettings()
 {
-    RuneprintConverter window;
-    QCOMPARE(child<QLineEdit>(window, "charactersLine")->text(), QStringLiteral("01"));
-    QVERIFY(child<QRadioButton>(window, "randomButton")->isChecked());
-    QVERIFY(!child<QRadioButton>(window, "sequenceButton")->isChecked());
-    QCOMPARE(child<QComboBox>(window, "fontsizeComboBox")->currentText(),
-             QStringLiteral("Smallest"));
-    QCOMPARE(child<QSpinBox>(window, "imagewidthSpinBox")->value(), 130);
-    QCOMPARE(child<QComboBox>(window, "bgcolourComboBox")->currentText(), QStringLiteral("Black"));
+    QCOMPARE(widget<QLineEdit>("charactersLine")->text(), QStringLiteral("01"));
+    QVERIFY(widget<QRadioButton>("randomButton")->isChecked());
+    QVERIFY(!widget<QRadioButton>("sequenceButton")->isChecked());
+    QCOMPARE(widget<QComboBox>("fontsizeComboBox")->currentText(), QStringLiteral("Smallest"));
+    QCOMPARE(widget<QSpinBox>("imagewidthSpinBox")->value(), 130);
+    QCOMPARE(widget<QComboBox>("bgcolourComboBox")->currentText(), QStringLiteral("Black"));
     for (const char *effect : {"&Invert", "&Grayscale", "&ASCII output"}) {
-        const QAction *entry = action(window, QString::fromLatin1(effect));
+        const QAction *entry = action(QString::fromLatin1(effect));
         QVERIFY2(entry->isCheckable() && !entry->isChecked(), effect);
     }
 
-    const WindowProbe probe(window);
+    const WindowProbe probe(*window);
     compareSettings(probe.conversionSettings(), defaultSettings());
 #ifndef Q_OS_WIN
     QCOMPARE(probe.documentsFolder(),
@@ -232,13 +205,12 @@ void ShellTest::controlsShowDefaultSettings()
 
 void ShellTest::formShowsDefaultPicture()
 {
-    RuneprintConverter window;
-    QCOMPARE(child<QLabel>(window, "originalView")->pixmap().size(), QSize(175, 124));
-    QCOMPARE(child<QLabel>(window, "resultView")->pixmap().size(), QSize(500, 355));
-    const auto *displayArea = child<QStackedWidget>(window, "displayArea");
+    QCOMPARE(widget<QLabel>("originalView")->pixmap().size(), QSize(175, 124));
+    QCOMPARE(widget<QLabel>("resultView")->pixmap().size(), QSize(500, 355));
+    const auto *displayArea = widget<QStackedWidget>("displayArea");
     QCOMPARE(displayArea->currentWidget()->objectName(), QStringLiteral("scrollArea"));
     QCOMPARE(displayArea->widget(1)->objectName(), QStringLiteral("textArea"));
-    const auto *textArea = child<QTextEdit>(window, "textArea");
+    const auto *textArea = widget<QTextEdit>("textArea");
     QVERIFY(textArea->isReadOnly());
     QCOMPARE(textArea->toPlainText(),
              QStringLiteral("Convert an image to display the runeprint here."));
@@ -267,8 +239,7 @@ void ShellTest::comboBoxItems()
     QFETCH(QStringList, texts);
     QFETCH(QVariantList, data);
 
-    RuneprintConverter window;
-    const auto *box = child<QComboBox>(window, qPrintable(comboBox));
+    const auto *box = widget<QComboBox>(qPrintable(comboBox));
     QCOMPARE(box->count(), texts.size());
     for (int i = 0; i < box->count(); ++i) {
         QCOMPARE(box->itemText(i), texts.at(i));
@@ -280,15 +251,14 @@ void ShellTest::comboBoxItems()
 
 void ShellTest::customEntryComesLastAndBlueIsFoundFirst()
 {
-    RuneprintConverter window;
-    const auto *box = child<QComboBox>(window, "bgcolourComboBox");
+    const auto *box = widget<QComboBox>("bgcolourComboBox");
     QCOMPARE(box->findText(QStringLiteral("Custom...")), 5);
     QCOMPARE(box->findData(QColor(0, 0, 255)), 4);
 }
 
 void ShellTest::gridCells_data()
 {
-    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("cell"); // column, row, column span, row span
 
     QTest::newRow("preview") << "originalView" << QRect(0, 0, 2, 1);
@@ -308,45 +278,40 @@ void ShellTest::gridCells_data()
 
 void ShellTest::gridCells()
 {
-    QFETCH(QString, widget);
+    QFETCH(QString, name);
     QFETCH(QRect, cell);
 
-    RuneprintConverter window;
-    const auto *grid = child<QGridLayout>(window, "gridLayout");
-    const int index = grid->indexOf(child<QWidget>(window, qPrintable(widget)));
+    const auto *grid = widget<QGridLayout>("gridLayout");
+    const int index = grid->indexOf(widget<QWidget>(qPrintable(name)));
     QVERIFY(index >= 0);
     int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
     grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
     QCOMPARE(QRect(column, row, columnSpan, rowSpan), cell);
     const Qt::Alignment expected =
-        widget == QLatin1String("convertButton") ? Qt::Alignment(Qt::AlignBottom) : Qt::Alignment();
+        name == QLatin1String("convertButton") ? Qt::Alignment(Qt::AlignBottom) : Qt::Alignment();
     QCOMPARE(grid->itemAt(index)->alignment(), expected);
 }
 
 void ShellTest::enlargingWindowGrowsOnlyResultSide()
 {
-    RuneprintConverter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
     const char *const controls[] = {"originalView",     "charactersLabel", "charactersLine",
                                     "randomButton",     "sequenceButton",  "fontsizeLabel",
                                     "fontsizeComboBox", "imagewidthLabel", "imagewidthSpinBox",
                                     "bgcolourLabel",    "bgcolourComboBox"};
     QList<QRect> before;
     for (const char *name : controls)
-        before.append(child<QWidget>(window, name)->geometry());
-    const auto *central = child<QWidget>(window, "centralWidget");
-    const auto *displayArea = child<QWidget>(window, "displayArea");
-    const auto *convert = child<QWidget>(window, "convertButton");
+        before.append(widget<QWidget>(name)->geometry());
+    const auto *central = widget<QWidget>("centralWidget");
+    const auto *displayArea = widget<QWidget>("displayArea");
+    const auto *convert = widget<QWidget>("convertButton");
     const QSize resultBefore = displayArea->size();
     const QSize buttonBefore = convert->size();
 
-    window.resize(window.width() + 300, window.height() + 200);
+    window->resize(window->width() + 300, window->height() + 200);
     QTRY_COMPARE(displayArea->size(), resultBefore + QSize(300, 200));
 
     for (int i = 0; i < int(std::size(controls)); ++i)
-        QCOMPARE(child<QWidget>(window, controls[i])->geometry(), before.at(i));
+        QCOMPARE(widget<QWidget>(controls[i])->geometry(), before.at(i));
     QCOMPARE(convert->size(), buttonBefore);
     QCOMPARE(convert->height(), 60);
     // The button stays at the bottom of the left column: the empty space grows above it.
@@ -387,28 +352,25 @@ void ShellTest::convertStoresControlValues()
     QFETCH(int, fontsize);
     QFETCH(QColor, background);
 
-    RuneprintConverter window;
-    const WindowProbe probe(window);
-    DialogDriver driver;
-    child<QLineEdit>(window, "charactersLine")->setText(characters);
-    child<QRadioButton>(window, random ? "randomButton" : "sequenceButton")->setChecked(true);
-    child<QComboBox>(window, "fontsizeComboBox")->setCurrentIndex(fontIndex);
-    child<QSpinBox>(window, "imagewidthSpinBox")->setValue(24);
-    auto *backgrounds = child<QComboBox>(window, "bgcolourComboBox");
+    const WindowProbe probe(*window);
+    widget<QLineEdit>("charactersLine")->setText(characters);
+    widget<QRadioButton>(random ? "randomButton" : "sequenceButton")->setChecked(true);
+    widget<QComboBox>("fontsizeComboBox")->setCurrentIndex(fontIndex);
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(24);
+    auto *backgrounds = widget<QComboBox>("bgcolourComboBox");
     backgrounds->setCurrentIndex(backgroundIndex);
     if (picked.isValid()) {
-        driver.expect(DialogDriver::pickColour(picked));
+        driver->expect(DialogDriver::pickColour(picked));
         emit backgrounds->activated(backgroundIndex);
-        QCOMPARE(driver.pendingHandlers(), 0);
+        QCOMPARE(driver->pendingHandlers(), 0);
     }
     for (const char *effect : {"&Invert", "&Grayscale", "&ASCII output"})
-        action(window, QString::fromLatin1(effect))->setChecked(effects);
+        action(QString::fromLatin1(effect))->setChecked(effects);
     // The controls reach the settings only when a conversion starts.
     QCOMPARE(probe.conversionSettings().value(QStringLiteral("width")), QVariant(130));
 
-    child<QPushButton>(window, "convertButton")->click();
+    widget<QPushButton>("convertButton")->click();
 
-    QVERIFY(driver.unexpected().isEmpty());
     compareSettings(probe.conversionSettings(), {{QStringLiteral("characters"), characters},
                                                  {QStringLiteral("random"), random},
                                                  {QStringLiteral("fontsize"), fontsize},

@@ -1,4 +1,4 @@
-#include "tst_workflow_fixture.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QComboBox>
@@ -16,7 +16,7 @@ static QString firstDialogText(const QList<DialogDriver::Seen> &log, const QStri
 
 // The "Custom..." background: the colour its dialog starts on, a cancelled dialog, and the
 // picked colour in the next results.
-class TestWorkflowColour : public WorkflowFixture
+class TestWorkflowColour : public WindowFixture
 {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
-#include "tst_workflow_fixture.h"
+#include "testpictures.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QComboBox>
@@ -11,11 +12,11 @@
 #include <QTextEdit>
 #include <QTimer>
 
-using namespace WorkflowFiles;
+using namespace TestPictures;
 
 // "Convert!": the three results and the title, the settings it takes from the controls, a
 // runeprint too wide to make, and an aborted picture conversion.
-class TestWorkflowConvert : public WorkflowFixture
+class TestWorkflowConvert : public WindowFixture
 {
     Q_OBJECT
 
@@ -30,7 +31,7 @@ void TestWorkflowConvert::convertReplacesResults()
 {
     const QImage loaded = *WindowProbe(*window).resultImage();
     convert();
-    const WindowState first = state();
+    const State first = state();
     QVERIFY(first.result && first.html && first.ascii);
     QVERIFY(!first.result->isNull());
     QVERIFY(*first.result != loaded);
@@ -43,7 +44,7 @@ void TestWorkflowConvert::convertReplacesResults()
 
     widget<QSpinBox>("imagewidthSpinBox")->setValue(60);
     convert();
-    const WindowState second = state();
+    const State second = state();
     QVERIFY(second.result->width() < first.result->width());
     QCOMPARE(second.resultPixmap.size(), second.result->size());
     QVERIFY(*second.html != *first.html);
@@ -106,7 +107,7 @@ void TestWorkflowConvert::abortPictureConversion()
     widget<QLineEdit>("charactersLine")->setText(QStringLiteral("X"));
     widget<QSpinBox>("imagewidthSpinBox")->setValue(3000);
     convert();
-    const WindowState complete = state();
+    const State complete = state();
 
     // The progress dialog lets events through once per row after it has appeared, 50 ms into
     // the conversion; the first chance to cancel it comes then. Width 3000 makes a picture that
@@ -127,7 +128,7 @@ void TestWorkflowConvert::abortPictureConversion()
     canceller.stop();
     QVERIFY(cancelled);
 
-    const WindowState aborted = state();
+    const State aborted = state();
     QCOMPARE(aborted.html, complete.html);
     QCOMPARE(aborted.ascii, complete.ascii);
     QCOMPARE(aborted.result->size(), complete.result->size());

@@ -1,5 +1,5 @@
 #include "resultpixmap.h"
-#include "tst_workflow_fixture.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
@@ -30,7 +30,7 @@ static void restoreResources(int withdrawn)
 
 // What the window shows at start-up, and what the result view and the title say in each state
 // of the result picture.
-class TestWorkflowDisplay : public WorkflowFixture
+class TestWorkflowDisplay : public WindowFixture
 {
     Q_OBJECT
 
@@ -90,7 +90,7 @@ void TestWorkflowDisplay::resultStates()
         window.reset();
         const int withdrawn = withdrawResources();
         driver->expect(DialogDriver::press(QMessageBox::Ok));
-        window = std::make_unique<RuneprintConverter>();
+        buildWindow();
         restoreResources(withdrawn);
         QCOMPARE(driver->log().size(), 1);
         QCOMPARE(driver->log()[0].text, QStringLiteral("Unable to load :/default.jpg."));

@@ -1,4 +1,5 @@
-#include "tst_workflow_fixture.h"
+#include "testpictures.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
@@ -6,10 +7,10 @@
 #include <QTest>
 #include <QTextEdit>
 
-using namespace WorkflowFiles;
+using namespace TestPictures;
 
 // Invert, Grayscale and ASCII output, and the font of the text page.
-class TestWorkflowEffects : public WorkflowFixture
+class TestWorkflowEffects : public WindowFixture
 {
     Q_OBJECT
 
@@ -24,10 +25,10 @@ private slots:
 
 void TestWorkflowEffects::invertTwice()
 {
-    const WindowState before = state();
+    const State before = state();
     QAction *invert = action(QStringLiteral("&Invert"));
     invert->trigger();
-    const WindowState inverted = state();
+    const State inverted = state();
     QVERIFY(invert->isChecked());
     QVERIFY(WindowProbe(*window).conversionSettings().value(QStringLiteral("invert")).toBool());
     QImage expected = *before.source;
@@ -47,7 +48,7 @@ void TestWorkflowEffects::invertTwice()
 
 void TestWorkflowEffects::grayscaleOnOff()
 {
-    const WindowState before = state();
+    const State before = state();
     QAction *grayscale = action(QStringLiteral("&Grayscale"));
     grayscale->trigger();
     const QImage gray = *WindowProbe(*window).workingImage();
@@ -103,11 +104,11 @@ void TestWorkflowEffects::effectOrder()
 
 void TestWorkflowEffects::asciiOutputFlipsPage()
 {
-    const WindowState before = state();
+    const State before = state();
     QAction *ascii = action(QStringLiteral("&ASCII output"));
     ascii->trigger();
 
-    WindowState flipped = state();
+    State flipped = state();
     QCOMPARE(flipped.page, 1);
     QCOMPARE(flipped.textPage, QStringLiteral("Convert an image to display the runeprint here."));
     QVERIFY(WindowProbe(*window).conversionSettings().value(QStringLiteral("ascii")).toBool());

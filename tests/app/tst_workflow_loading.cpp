@@ -1,4 +1,5 @@
-#include "tst_workflow_fixture.h"
+#include "testpictures.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
@@ -9,11 +10,11 @@
 #include <QTest>
 #include <QTextEdit>
 
-using namespace WorkflowFiles;
+using namespace TestPictures;
 
 // Opening pictures: the dialog, formats, unreadable files, large pictures, and the effects on a
 // new picture.
-class TestWorkflowLoading : public WorkflowFixture
+class TestWorkflowLoading : public WindowFixture
 {
     Q_OBJECT
 
@@ -37,7 +38,7 @@ private:
 // held state as it was.
 void TestWorkflowLoading::openExpectingFailure(const QString &path)
 {
-    const WindowState before = state();
+    const State before = state();
     driver->expect(DialogDriver::chooseFile(path));
     driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("&Open..."))->trigger();
@@ -52,7 +53,7 @@ void TestWorkflowLoading::openExpectingFailure(const QString &path)
 
 void TestWorkflowLoading::openCancelled()
 {
-    const WindowState before = state();
+    const State before = state();
     QStringList filters;
     QString selectedFilter;
     driver->expect([&](QWidget *dialog) {
@@ -153,7 +154,7 @@ void TestWorkflowLoading::openSameFileTwice()
 {
     const QString path = writeFile(QStringLiteral("twice.png"), encoded(paletteReference(), "PNG"));
     open(path);
-    const WindowState once = state();
+    const State once = state();
     open(path);
     verifySame(once, state());
     QCOMPARE(driver->log().size(), 2);
@@ -178,13 +179,13 @@ void TestWorkflowLoading::openLargePicture()
 void TestWorkflowLoading::openAfterConversionKeepsTexts()
 {
     convert();
-    const WindowState converted = state();
+    const State converted = state();
     QVERIFY(converted.html && converted.ascii);
 
     const QString path = writeFile(QStringLiteral("next.bmp"), encoded(paletteReference(), "BMP"));
     open(path);
 
-    const WindowState loaded = state();
+    const State loaded = state();
     QCOMPARE(loaded.html, converted.html);
     QCOMPARE(loaded.ascii, converted.ascii);
     QCOMPARE(loaded.textPage, converted.textPage);

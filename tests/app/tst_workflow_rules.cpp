@@ -58,8 +58,8 @@ void TestWorkflowRules::windowTitle()
 {
     QFETCH(std::optional<QSize>, resultSize);
     QFETCH(QString, title);
-    QCOMPARE(DisplayRules::windowTitle(QStringLiteral("RUNEPRINT Converter"),
-                                       QStringLiteral("2.5"), resultSize),
+    QCOMPARE(DisplayRules::windowTitle(QStringLiteral("RUNEPRINT Converter"), QStringLiteral("2.5"),
+                                       resultSize),
              title);
 }
 

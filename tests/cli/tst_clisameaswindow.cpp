@@ -1,24 +1,20 @@
 #include "charactersupply.h"
 #include "clifixtures.h"
-#include "dialogdriver.h"
 #include "jobrunner.h"
 #include "optionvalues.h"
 #include "resultwriter.h"
-#include "runeprintconverter.h"
-#include "testenvironment.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 #include <optional>
 
 using CliFixtures::contents;
@@ -54,68 +50,22 @@ QImage translucentPicture()
 // The command-line converter against the window's "Convert!": for the same picture and
 // settings, the files it writes hold the very bytes that the window's Save commands write and
 // the very ASCII text the window shows.
-class TestCliSameAsWindow : public QObject
+class TestCliSameAsWindow : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void windowNamesAndDefaults();
     void sameResults_data();
     void sameResults();
 
 private:
-    template <typename T> T *widget(const char *name) const
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
-    QAction *action(const QString &text) const;
     void setUpWindow(const QString &picture, const QString &characters, bool random,
                      const QString &fontSize, int width, const QString &background, bool invert,
                      bool grayscale);
     std::optional<quint32> convertInWindow();
     void saveInWindow(const QString &command, const QString &fileName);
-
-    QTemporaryDir folder;
-    std::unique_ptr<DialogDriver> driver;
-    std::unique_ptr<RuneprintConverter> window;
 };
-
-void TestCliSameAsWindow::initTestCase()
-{
-    TestEnvironment::prepare();
-    QVERIFY(folder.isValid());
-    QVERIFY(CliFixtures::writeFile(folder.filePath(QStringLiteral("translucent.png")),
-                                   CliFixtures::encoded(translucentPicture(), "PNG")));
-}
-
-void TestCliSameAsWindow::init()
-{
-    driver = std::make_unique<DialogDriver>();
-    window = std::make_unique<RuneprintConverter>();
-    window->show();
-}
-
-void TestCliSameAsWindow::cleanup()
-{
-    window.reset();
-    if (driver)
-        QVERIFY2(driver->unexpected().isEmpty(), "a dialog opened that the test did not expect");
-    driver.reset();
-}
-
-QAction *TestCliSameAsWindow::action(const QString &text) const
-{
-    const QList<QAction *> actions = window->findChildren<QAction *>();
-    for (QAction *candidate : actions) {
-        if (candidate->text() == text)
-            return candidate;
-    }
-    return nullptr;
-}
 
 // The font sizes and backgrounds go by the names the window's lists show, to the values those
 // lists hold; with no options the settings are the window's at start-up.
@@ -151,7 +101,7 @@ void TestCliSameAsWindow::windowNamesAndDefaults()
 
 void TestCliSameAsWindow::sameResults_data()
 {
-    QTest::addColumn<QString>("picture"); // empty: the photograph
+    QTest::addColumn<QString>("picture"); // empty: the photograph; else the translucent one
     QTest::addColumn<QString>("characters");
     QTest::addColumn<bool>("random");
     QTest::addColumn<QString>("fontSize"); // as the window's list shows it
@@ -195,8 +145,7 @@ void TestCliSameAsWindow::setUpWindow(const QString &picture, const QString &cha
                                       bool random, const QString &fontSize, int width,
                                       const QString &background, bool invert, bool grayscale)
 {
-    driver->expect(DialogDriver::chooseFile(picture));
-    action(QStringLiteral("&Open..."))->trigger();
+    open(picture);
     QCOMPARE(WindowProbe(*window).sourceImage()->size(), QImage(picture).size());
 
     widget<QLineEdit>("charactersLine")->setText(characters);
@@ -205,14 +154,10 @@ void TestCliSameAsWindow::setUpWindow(const QString &picture, const QString &cha
     sizes->setCurrentIndex(sizes->findText(fontSize));
     widget<QSpinBox>("imagewidthSpinBox")->setValue(width);
 
-    auto *backgrounds = widget<QComboBox>("bgcolourComboBox");
     const bool custom = background.startsWith(QLatin1Char('#'));
-    const int entry = backgrounds->findText(custom ? QStringLiteral("Custom...") : background);
-    QVERIFY(entry >= 0);
     if (custom)
         driver->expect(DialogDriver::pickColour(QColor(background)));
-    backgrounds->setCurrentIndex(entry);
-    emit backgrounds->activated(entry);
+    chooseBackground(custom ? QStringLiteral("Custom...") : background);
     QCOMPARE(driver->pendingHandlers(), 0);
 
     // Invert first, then Grayscale: the order in which the window rebuilds its working picture.
@@ -229,7 +174,7 @@ std::optional<quint32> TestCliSameAsWindow::convertInWindow()
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
         const quint32 before = CharacterSupply::clockSeed();
-        widget<QPushButton>("convertButton")->click();
+        convert();
         if (CharacterSupply::clockSeed() == before)
             return before;
     }
@@ -257,7 +202,9 @@ void TestCliSameAsWindow::sameResults()
     QFETCH(bool, grayscale);
     QFETCH(QByteArray, format);
 
-    const QString path = picture.isEmpty() ? CliFixtures::photo() : folder.filePath(picture);
+    const QString path =
+        picture.isEmpty() ? CliFixtures::photo()
+                          : writeFile(picture, CliFixtures::encoded(translucentPicture(), "PNG"));
     setUpWindow(path, characters, random, fontSize, width, background, invert, grayscale);
     if (QTest::currentTestFailed())
         return;
