@@ -1,28 +1,27 @@
 #include "applicationidentity.h"
+#include "choices.h"
+#include "convertersettings.h"
 #include "projectidentity.h"
 #include "windowfixture.h"
 #include "windowprobe.h"
 
+#include <QAction>
 #include <QColor>
 #include <QComboBox>
 #include <QFile>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTextEdit>
 
 #include <iterator>
 
-// Start-up of the main window: geometry and title from the settings store, the form, the
-// default conversion settings, and the controls' values taken at "Convert!".
+// Start-up of the main window: geometry and title from the settings store, the controls and
+// their choices, the conversion settings the window starts from and takes from the controls
+// at "Convert!", and the layout.
 
 namespace {
 
@@ -36,16 +35,13 @@ QMap<QString, QVariant> storeContents()
     return contents;
 }
 
-QMap<QString, QVariant> defaultSettings()
+// The window's settings map: the conversion settings and the three effects.
+QMap<QString, QVariant> windowSettings(const ConverterSettings &conversion, bool effectsOn)
 {
-    return {{QStringLiteral("characters"), QStringLiteral("01")},
-            {QStringLiteral("random"), true},
-            {QStringLiteral("fontsize"), 6},
-            {QStringLiteral("width"), 130},
-            {QStringLiteral("background"), QColor(0, 0, 0)},
-            {QStringLiteral("invert"), false},
-            {QStringLiteral("grayscale"), false},
-            {QStringLiteral("ascii"), false}};
+    QMap<QString, QVariant> settings = conversion.toMap();
+    for (const char *effect : {"invert", "grayscale", "ascii"})
+        settings.insert(QString::fromLatin1(effect), effectsOn);
+    return settings;
 }
 
 // Same keys, and for each key the same type and value.
@@ -58,6 +54,15 @@ void compareSettings(const QMap<QString, QVariant> &actual, const QMap<QString, 
         QVERIFY2(value == it.value(), qPrintable(it.key()));
     }
 }
+
+// A name of the shared choices as the window shows it.
+QString shown(const char *name)
+{
+    return QCoreApplication::translate("RuneprintConverter", name);
+}
+
+const QStringList effectEntries = {QStringLiteral("&Invert"), QStringLiteral("&Grayscale"),
+                                   QStringLiteral("&ASCII output")};
 
 } // namespace
 
@@ -73,16 +78,16 @@ private slots:
     void windowGeometryComesFromStoreAndIsNeverWritten();
     void titleGivesNameVersionAndPictureSize_data();
     void titleGivesNameVersionAndPictureSize();
-    void controlsShowDefaultSettings();
-    void formShowsDefaultPicture();
-    void comboBoxItems_data();
-    void comboBoxItems();
-    void customEntryComesLastAndBlueIsFoundFirst();
-    void gridCells_data();
-    void gridCells();
+    void controlsShowTheStartSettings();
+    void startSettingsAreTheSharedOnes();
+    void listsHoldTheSharedChoices_data();
+    void listsHoldTheSharedChoices();
+    void widthRangeIsTheSharedOne();
+    void blueFindsItsOwnEntryNotCustom();
+    void controlsStandInRowsLeftOfTheResult();
     void enlargingWindowGrowsOnlyResultSide();
-    void convertStoresControlValues_data();
-    void convertStoresControlValues();
+    void convertTakesTheControls_data();
+    void convertTakesTheControls();
 };
 
 void ShellTest::styleChoice_data()
@@ -182,58 +187,63 @@ void ShellTest::titleGivesNameVersionAndPictureSize()
     QCOMPARE(window->windowTitle(), title);
 }
 
-void ShellTest::controlsShowDefaultSettings()
+// What the user sees at start-up: "01" at random, the smallest font, 130 characters on black,
+// and no effect on.
+void ShellTest::controlsShowTheStartSettings()
 {
     QCOMPARE(widget<QLineEdit>("charactersLine")->text(), QStringLiteral("01"));
     QVERIFY(widget<QRadioButton>("randomButton")->isChecked());
     QVERIFY(!widget<QRadioButton>("sequenceButton")->isChecked());
-    QCOMPARE(widget<QComboBox>("fontsizeComboBox")->currentText(), QStringLiteral("Smallest"));
+    const auto *sizes = widget<QComboBox>("fontsizeComboBox");
+    QCOMPARE(sizes->currentIndex(), 0);
+    QCOMPARE(sizes->currentText(), QStringLiteral("Smallest"));
     QCOMPARE(widget<QSpinBox>("imagewidthSpinBox")->value(), 130);
     QCOMPARE(widget<QComboBox>("bgcolourComboBox")->currentText(), QStringLiteral("Black"));
-    for (const char *effect : {"&Invert", "&Grayscale", "&ASCII output"}) {
-        const QAction *entry = action(QString::fromLatin1(effect));
-        QVERIFY2(entry->isCheckable() && !entry->isChecked(), effect);
+    for (const QString &effect : effectEntries) {
+        const QAction *entry = action(effect);
+        QVERIFY2(entry->isCheckable() && !entry->isChecked(), qPrintable(effect));
     }
+}
 
+// The first conversion gets the start settings the command line shares, with no effect on.
+void ShellTest::startSettingsAreTheSharedOnes()
+{
     const WindowProbe probe(*window);
-    compareSettings(probe.conversionSettings(), defaultSettings());
+    compareSettings(probe.conversionSettings(), windowSettings(Choices::startSettings(), false));
 #ifndef Q_OS_WIN
     QCOMPARE(probe.documentsFolder(),
              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 #endif
 }
 
-void ShellTest::formShowsDefaultPicture()
-{
-    QCOMPARE(widget<QLabel>("originalView")->pixmap().size(), QSize(175, 124));
-    QCOMPARE(widget<QLabel>("resultView")->pixmap().size(), QSize(500, 355));
-    const auto *displayArea = widget<QStackedWidget>("displayArea");
-    QCOMPARE(displayArea->currentWidget()->objectName(), QStringLiteral("scrollArea"));
-    QCOMPARE(displayArea->widget(1)->objectName(), QStringLiteral("textArea"));
-    const auto *textArea = widget<QTextEdit>("textArea");
-    QVERIFY(textArea->isReadOnly());
-    QCOMPARE(textArea->toPlainText(),
-             QStringLiteral("Convert an image to display the runeprint here."));
-}
-
-void ShellTest::comboBoxItems_data()
+void ShellTest::listsHoldTheSharedChoices_data()
 {
     QTest::addColumn<QString>("comboBox");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QVariantList>("data");
 
-    QTest::newRow("font size") << "fontsizeComboBox"
-                               << QStringList{"Smallest", "Smaller", "Medium",
-                                              "Bigger",   "Biggest", "Enormous"}
-                               << QVariantList{6, 8, 12, 16, 20, 32};
-    QTest::newRow("background") << "bgcolourComboBox" << QStringList{"Black", "White", "Red",
-                                                                     "Green", "Blue",  "Custom..."}
-                                << QVariantList{QColor(0, 0, 0),   QColor(255, 255, 255),
-                                                QColor(255, 0, 0), QColor(0, 255, 0),
-                                                QColor(0, 0, 255), QColor(0, 0, 255)};
+    QStringList sizeNames;
+    QVariantList points;
+    for (const Choices::FontSize &size : Choices::fontSizes) {
+        sizeNames << shown(size.name);
+        points << size.points;
+    }
+    QTest::newRow("font size") << "fontsizeComboBox" << sizeNames << points;
+
+    // "Custom..." comes last.
+    QStringList colourNames;
+    QVariantList colours;
+    for (const Choices::Background &colour : Choices::backgrounds) {
+        colourNames << shown(colour.name);
+        colours << QColor(colour.rgb);
+    }
+    colourNames << shown(Choices::customBackground);
+    colours << QColor(Choices::customPlaceholder);
+    QTest::newRow("background") << "bgcolourComboBox" << colourNames << colours;
 }
 
-void ShellTest::comboBoxItems()
+// Each entry's text, and the value it stands for, of the type the conversion reads.
+void ShellTest::listsHoldTheSharedChoices()
 {
     QFETCH(QString, comboBox);
     QFETCH(QStringList, texts);
@@ -249,47 +259,47 @@ void ShellTest::comboBoxItems()
     }
 }
 
-void ShellTest::customEntryComesLastAndBlueIsFoundFirst()
+void ShellTest::widthRangeIsTheSharedOne()
+{
+    const auto *width = widget<QSpinBox>("imagewidthSpinBox");
+    QCOMPARE(width->minimum(), Choices::minimumWidth);
+    QCOMPARE(width->maximum(), Choices::maximumWidth);
+}
+
+// The window finds its start colour by value; blue, which "Custom..." holds until a colour is
+// picked, must find the "Blue" entry.
+void ShellTest::blueFindsItsOwnEntryNotCustom()
 {
     const auto *box = widget<QComboBox>("bgcolourComboBox");
-    QCOMPARE(box->findText(QStringLiteral("Custom...")), 5);
-    QCOMPARE(box->findData(QColor(0, 0, 255)), 4);
+    QCOMPARE(box->findData(QColor(0, 0, 255)), box->findText(QStringLiteral("Blue")));
 }
 
-void ShellTest::gridCells_data()
+// Down the left side, the preview on top, then each label left of its control on a row of
+// their own, and "Convert!" last; the result takes the right side from top to bottom.
+void ShellTest::controlsStandInRowsLeftOfTheResult()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("cell"); // column, row, column span, row span
-
-    QTest::newRow("preview") << "originalView" << QRect(0, 0, 2, 1);
-    QTest::newRow("result side") << "displayArea" << QRect(2, 0, 1, 8);
-    QTest::newRow("characters label") << "charactersLabel" << QRect(0, 1, 1, 1);
-    QTest::newRow("characters") << "charactersLine" << QRect(1, 1, 1, 1);
-    QTest::newRow("random") << "randomButton" << QRect(0, 2, 1, 1);
-    QTest::newRow("sequence") << "sequenceButton" << QRect(1, 2, 1, 1);
-    QTest::newRow("font size label") << "fontsizeLabel" << QRect(0, 3, 1, 1);
-    QTest::newRow("font size") << "fontsizeComboBox" << QRect(1, 3, 1, 1);
-    QTest::newRow("width label") << "imagewidthLabel" << QRect(0, 4, 1, 1);
-    QTest::newRow("width") << "imagewidthSpinBox" << QRect(1, 4, 1, 1);
-    QTest::newRow("background label") << "bgcolourLabel" << QRect(0, 5, 1, 1);
-    QTest::newRow("background") << "bgcolourComboBox" << QRect(1, 5, 1, 1);
-    QTest::newRow("convert") << "convertButton" << QRect(0, 7, 2, 1);
-}
-
-void ShellTest::gridCells()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, cell);
-
-    const auto *grid = widget<QGridLayout>("gridLayout");
-    const int index = grid->indexOf(widget<QWidget>(qPrintable(name)));
-    QVERIFY(index >= 0);
-    int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
-    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    QCOMPARE(QRect(column, row, columnSpan, rowSpan), cell);
-    const Qt::Alignment expected =
-        name == QLatin1String("convertButton") ? Qt::Alignment(Qt::AlignBottom) : Qt::Alignment();
-    QCOMPARE(grid->itemAt(index)->alignment(), expected);
+    const QList<QList<const char *>> rows = {{"originalView"},
+                                             {"charactersLabel", "charactersLine"},
+                                             {"randomButton", "sequenceButton"},
+                                             {"fontsizeLabel", "fontsizeComboBox"},
+                                             {"imagewidthLabel", "imagewidthSpinBox"},
+                                             {"bgcolourLabel", "bgcolourComboBox"},
+                                             {"convertButton"}};
+    const QRect result = widget<QWidget>("displayArea")->geometry();
+    int above = -1;
+    for (const QList<const char *> &row : rows) {
+        const QRect first = widget<QWidget>(row.first())->geometry();
+        const QRect last = widget<QWidget>(row.last())->geometry();
+        QVERIFY2(first.top() > above && last.top() > above, row.first());
+        QVERIFY2(last.right() < result.left(), row.last());
+        if (row.size() == 2) {
+            QVERIFY2(first.right() < last.left(), row.first());
+            QVERIFY2(first.top() <= last.bottom() && last.top() <= first.bottom(), row.first());
+        }
+        above = qMax(first.bottom(), last.bottom());
+    }
+    QCOMPARE(result.top(), widget<QWidget>("originalView")->geometry().top());
+    QCOMPARE(result.bottom(), widget<QWidget>("convertButton")->geometry().bottom());
 }
 
 void ShellTest::enlargingWindowGrowsOnlyResultSide()
@@ -303,82 +313,82 @@ void ShellTest::enlargingWindowGrowsOnlyResultSide()
         before.append(widget<QWidget>(name)->geometry());
     const auto *central = widget<QWidget>("centralWidget");
     const auto *displayArea = widget<QWidget>("displayArea");
-    const auto *convert = widget<QWidget>("convertButton");
+    const auto *button = widget<QWidget>("convertButton");
     const QSize resultBefore = displayArea->size();
-    const QSize buttonBefore = convert->size();
+    const QSize buttonBefore = button->size();
 
     window->resize(window->width() + 300, window->height() + 200);
     QTRY_COMPARE(displayArea->size(), resultBefore + QSize(300, 200));
 
     for (int i = 0; i < int(std::size(controls)); ++i)
         QCOMPARE(widget<QWidget>(controls[i])->geometry(), before.at(i));
-    QCOMPARE(convert->size(), buttonBefore);
-    QCOMPARE(convert->height(), 60);
+    QCOMPARE(button->size(), buttonBefore);
+    QCOMPARE(button->height(), 60);
     // The button stays at the bottom of the left column: the empty space grows above it.
-    QCOMPARE(convert->geometry().bottom(), central->height() - 1 - 3);
+    QCOMPARE(button->geometry().bottom(), central->height() - 1 - 3);
 }
 
-void ShellTest::convertStoresControlValues_data()
+void ShellTest::convertTakesTheControls_data()
 {
     QTest::addColumn<QString>("characters");
     QTest::addColumn<bool>("random");
     QTest::addColumn<int>("fontIndex");
-    QTest::addColumn<int>("backgroundIndex");
-    QTest::addColumn<QColor>("picked"); // invalid: no colour picked for "Custom..."
+    QTest::addColumn<QString>("background"); // the entry chosen
+    QTest::addColumn<QColor>("picked");      // for "Custom...": invalid when cancelled
     QTest::addColumn<bool>("effects");
-    QTest::addColumn<int>("fontsize");
-    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("colour"); // the background the conversion gets
 
-    QTest::newRow("Medium on red, in sequence")
-        << "#@" << false << 2 << 2 << QColor() << false << 12 << QColor(255, 0, 0);
+    const auto colourName = [](int index) { return shown(Choices::backgrounds[index].name); };
+    const QString custom = shown(Choices::customBackground);
+    QTest::newRow("Medium on red, in sequence") << "#@" << false << 2 << colourName(2) << QColor()
+                                                << false << QColor(Choices::backgrounds[2].rgb);
     QTest::newRow("Enormous on white, effects on")
-        << "xyz" << true << 5 << 1 << QColor() << true << 32 << QColor(255, 255, 255);
-    QTest::newRow("Custom never picked")
-        << "01" << true << 0 << 5 << QColor() << false << 6 << QColor(0, 0, 255);
+        << "xyz" << true << 5 << colourName(1) << QColor() << true
+        << QColor(Choices::backgrounds[1].rgb);
+    QTest::newRow("Custom cancelled before any pick")
+        << "01" << true << 0 << custom << QColor() << false << QColor(Choices::customPlaceholder);
     QTest::newRow("Custom picked")
-        << "01" << true << 1 << 5 << QColor(10, 20, 30) << false << 8 << QColor(10, 20, 30);
-    QTest::newRow("empty characters")
-        << "" << true << 0 << 0 << QColor() << false << 6 << QColor(0, 0, 0);
+        << "01" << true << 1 << custom << QColor(10, 20, 30) << false << QColor(10, 20, 30);
+    QTest::newRow("empty characters") << "" << true << 0 << colourName(0) << QColor() << false
+                                      << QColor(Choices::backgrounds[0].rgb);
 }
 
-void ShellTest::convertStoresControlValues()
+// The controls reach the settings only when a conversion starts, and then all of them.
+void ShellTest::convertTakesTheControls()
 {
     QFETCH(QString, characters);
     QFETCH(bool, random);
     QFETCH(int, fontIndex);
-    QFETCH(int, backgroundIndex);
+    QFETCH(QString, background);
     QFETCH(QColor, picked);
     QFETCH(bool, effects);
-    QFETCH(int, fontsize);
-    QFETCH(QColor, background);
+    QFETCH(QColor, colour);
 
     const WindowProbe probe(*window);
+    const QMap<QString, QVariant> before = probe.conversionSettings();
     widget<QLineEdit>("charactersLine")->setText(characters);
     widget<QRadioButton>(random ? "randomButton" : "sequenceButton")->setChecked(true);
     widget<QComboBox>("fontsizeComboBox")->setCurrentIndex(fontIndex);
     widget<QSpinBox>("imagewidthSpinBox")->setValue(24);
-    auto *backgrounds = widget<QComboBox>("bgcolourComboBox");
-    backgrounds->setCurrentIndex(backgroundIndex);
-    if (picked.isValid()) {
-        driver->expect(DialogDriver::pickColour(picked));
-        emit backgrounds->activated(backgroundIndex);
-        QCOMPARE(driver->pendingHandlers(), 0);
-    }
-    for (const char *effect : {"&Invert", "&Grayscale", "&ASCII output"})
-        action(QString::fromLatin1(effect))->setChecked(effects);
-    // The controls reach the settings only when a conversion starts.
-    QCOMPARE(probe.conversionSettings().value(QStringLiteral("width")), QVariant(130));
+    if (background == shown(Choices::customBackground))
+        driver->expect(picked.isValid() ? DialogDriver::pickColour(picked)
+                                        : DialogDriver::reject());
+    chooseBackground(background);
+    QCOMPARE(driver->pendingHandlers(), 0);
+    for (const QString &effect : effectEntries)
+        action(effect)->setChecked(effects);
+    // A colour picked for "Custom..." is taken at once; nothing else is.
+    QMap<QString, QVariant> expectedBefore = before;
+    if (picked.isValid())
+        expectedBefore.insert(QStringLiteral("background"), picked);
+    compareSettings(probe.conversionSettings(), expectedBefore);
 
-    widget<QPushButton>("convertButton")->click();
+    convert();
 
-    compareSettings(probe.conversionSettings(), {{QStringLiteral("characters"), characters},
-                                                 {QStringLiteral("random"), random},
-                                                 {QStringLiteral("fontsize"), fontsize},
-                                                 {QStringLiteral("width"), 24},
-                                                 {QStringLiteral("background"), background},
-                                                 {QStringLiteral("invert"), effects},
-                                                 {QStringLiteral("grayscale"), effects},
-                                                 {QStringLiteral("ascii"), effects}});
+    const ConverterSettings taken{characters, random, Choices::fontSizes[fontIndex].points, 24,
+                                  colour};
+    compareSettings(probe.conversionSettings(), windowSettings(taken, effects));
+    QCOMPARE(probe.resultAscii()->section(QLatin1Char('\n'), 0, 0).size(), 24);
 }
 
 QTEST_MAIN(ShellTest)

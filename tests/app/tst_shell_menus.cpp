@@ -56,36 +56,33 @@ private slots:
 
 void ShellMenusTest::menus_data()
 {
-    QTest::addColumn<QString>("menu");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("File") << "menuRuneprint_Converter" << 0 << "&File"
+    QTest::newRow("File") << 0 << "&File"
                           << QStringList{"&Open... [Ctrl+O] +icon", "&Save... [Ctrl+S] +icon",
                                          "Sa&ve HTML...",           "-",
                                          "&Print... [Ctrl+P]",      "-",
                                          "E&xit [Ctrl+Q]"};
-    QTest::newRow("Effects") << "menuEffects" << 1 << "&Effects"
+    QTest::newRow("Effects") << 1 << "&Effects"
                              << QStringList{"&Invert [Ctrl+I] unchecked",
                                             "&Grayscale [Ctrl+G] unchecked", "-",
                                             "&ASCII output unchecked"};
-    QTest::newRow("Help") << "menuHelp" << 2 << "&Help"
-                          << QStringList{"&Help +icon", "&About", "-", "About &Qt"};
+    QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Help +icon", "&About", "-", "About &Qt"};
 }
 
 void ShellMenusTest::menus()
 {
-    QFETCH(QString, menu);
     QFETCH(int, position);
     QFETCH(QString, title);
     QFETCH(QStringList, entries);
 
-    const auto *shown = widget<QMenu>(qPrintable(menu));
+    const QList<QAction *> bar = window->menuBar()->actions();
+    QCOMPARE(bar.size(), 3);
+    const QMenu *shown = bar.at(position)->menu();
+    QVERIFY(shown);
     QCOMPARE(shown->title(), title);
-    const auto *bar = widget<QMenuBar>("menuBar");
-    QCOMPARE(bar->actions().size(), 3);
-    QCOMPARE(bar->actions().indexOf(shown->menuAction()), position);
 
     QStringList described;
     const QList<QAction *> actions = shown->actions();

@@ -1,3 +1,5 @@
+#include "choices.h"
+#include "testpages.h"
 #include "testpictures.h"
 #include "windowfixture.h"
 #include "windowprobe.h"
@@ -14,15 +16,14 @@
 
 using namespace TestPictures;
 
-// "Convert!": the three results and the title, the settings it takes from the controls, a
-// runeprint too wide to make, and an aborted picture conversion.
+// "Convert!": the three results and the title, a runeprint too wide to make, and an aborted
+// picture conversion.
 class TestWorkflowConvert : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void convertReplacesResults();
-    void settingsWaitForConvert();
     void convertTooWide();
     void abortPictureConversion();
 };
@@ -40,7 +41,7 @@ void TestWorkflowConvert::convertReplacesResults()
                                          .arg(first.result->height()));
     QCOMPARE(first.resultPixmap.size(), first.result->size());
     QCOMPARE(first.textPage, *first.ascii);
-    QCOMPARE(first.ascii->section(QLatin1Char('\n'), 0, 0).size(), 130);
+    QCOMPARE(first.ascii->section(QLatin1Char('\n'), 0, 0).size(), Choices::startSettings().width);
 
     widget<QSpinBox>("imagewidthSpinBox")->setValue(60);
     convert();
@@ -53,26 +54,6 @@ void TestWorkflowConvert::convertReplacesResults()
     QCOMPARE(second.title, appTitle + QStringLiteral(" - %1x%2 pixels")
                                           .arg(second.result->width())
                                           .arg(second.result->height()));
-}
-
-void TestWorkflowConvert::settingsWaitForConvert()
-{
-    const QMap<QString, QVariant> initial = WindowProbe(*window).conversionSettings();
-    widget<QLineEdit>("charactersLine")->setText(QStringLiteral("ab"));
-    widget<QRadioButton>("sequenceButton")->setChecked(true);
-    widget<QComboBox>("fontsizeComboBox")->setCurrentIndex(2);
-    widget<QSpinBox>("imagewidthSpinBox")->setValue(77);
-    chooseBackground(QStringLiteral("Red"));
-    QCOMPARE(WindowProbe(*window).conversionSettings(), initial);
-
-    convert();
-    const QMap<QString, QVariant> &settings = WindowProbe(*window).conversionSettings();
-    QCOMPARE(settings.value(QStringLiteral("characters")).toString(), QStringLiteral("ab"));
-    QCOMPARE(settings.value(QStringLiteral("random")).toBool(), false);
-    QCOMPARE(settings.value(QStringLiteral("fontsize")).toInt(), 12);
-    QCOMPARE(settings.value(QStringLiteral("width")).toInt(), 77);
-    QCOMPARE(settings.value(QStringLiteral("background")).value<QColor>(), QColor(255, 0, 0));
-    QCOMPARE(WindowProbe(*window).resultAscii()->section(QLatin1Char('\n'), 0, 0).size(), 77);
 }
 
 void TestWorkflowConvert::convertTooWide()
@@ -88,12 +69,11 @@ void TestWorkflowConvert::convertTooWide()
     QVERIFY(probe.resultImage() && probe.resultImage()->isNull());
 
     const QString &html = *probe.resultHtml();
-    QVERIFY(html.contains(QLatin1String("<!-- IMAGE ENDS HERE -->")));
-    QVERIFY(html.endsWith(QLatin1String("</td></tr></table></body></html>")));
+    QVERIFY(html.endsWith(TestPages::tail()));
     const QStringList lines = probe.resultAscii()->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
     for (const QString &line : lines)
-        QCOMPARE(line.size(), 3000);
+        QCOMPARE(line.size(), Choices::maximumWidth);
     QCOMPARE(widget<QTextEdit>("textArea")->toPlainText(), *probe.resultAscii());
 }
 

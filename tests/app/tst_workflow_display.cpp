@@ -59,8 +59,12 @@ void TestWorkflowDisplay::startUp()
     QCOMPARE(shown.size(), QSize(500, 355));
     QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), *probe.resultImage());
     QCOMPARE(window->windowTitle(), appTitle + QStringLiteral(" - 500x355 pixels"));
-    QCOMPARE(widget<QTextEdit>("textArea")->toPlainText(),
-             QStringLiteral("Convert an image to display the runeprint here."));
+    // The text page says what it is for, and takes no typing.
+    auto *textArea = widget<QTextEdit>("textArea");
+    const QString notice = QStringLiteral("Convert an image to display the runeprint here.");
+    QCOMPARE(textArea->toPlainText(), notice);
+    QTest::keyClicks(textArea, QStringLiteral("typed"));
+    QCOMPARE(textArea->toPlainText(), notice);
     QCOMPARE(widget<QStackedWidget>("displayArea")->currentIndex(), 0);
 }
 

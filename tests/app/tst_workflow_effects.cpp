@@ -1,9 +1,11 @@
+#include "choices.h"
 #include "testpictures.h"
 #include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 
@@ -15,55 +17,55 @@ class TestWorkflowEffects : public WindowFixture
     Q_OBJECT
 
 private slots:
-    void invertTwice();
-    void grayscaleOnOff();
+    void effectOnAndOff_data();
+    void effectOnAndOff();
     void effectOrder_data();
     void effectOrder();
     void asciiOutputFlipsPage();
     void textFontFollowsConversion();
 };
 
-void TestWorkflowEffects::invertTwice()
+void TestWorkflowEffects::effectOnAndOff_data()
 {
-    const State before = state();
-    QAction *invert = action(QStringLiteral("&Invert"));
-    invert->trigger();
-    const State inverted = state();
-    QVERIFY(invert->isChecked());
-    QVERIFY(WindowProbe(*window).conversionSettings().value(QStringLiteral("invert")).toBool());
-    QImage expected = *before.source;
-    expected.invertPixels(QImage::InvertRgb);
-    QCOMPARE(*inverted.working, expected);
-    QVERIFY(inverted.preview != before.preview);
-    QCOMPARE(*inverted.source, *before.source);
-    QCOMPARE(*inverted.result, *before.result);
-    QCOMPARE(inverted.resultPixmap, before.resultPixmap);
-    QCOMPARE(inverted.title, before.title);
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<bool>("grayscale");
 
-    invert->trigger();
-    QVERIFY(!invert->isChecked());
-    QVERIFY(!WindowProbe(*window).conversionSettings().value(QStringLiteral("invert")).toBool());
-    verifySame(before, state());
+    QTest::newRow("Invert") << "&Invert"
+                            << "invert" << true << false;
+    QTest::newRow("Grayscale") << "&Grayscale"
+                               << "grayscale" << false << true;
 }
 
-void TestWorkflowEffects::grayscaleOnOff()
+// An effect changes the picture to be converted and its preview at once, and nothing else;
+// switched off again, it leaves the window as it was.
+void TestWorkflowEffects::effectOnAndOff()
 {
-    const State before = state();
-    QAction *grayscale = action(QStringLiteral("&Grayscale"));
-    grayscale->trigger();
-    const QImage gray = *WindowProbe(*window).workingImage();
-    QVERIFY(gray != *before.source);
-    for (int y = 0; y < gray.height(); ++y) {
-        for (int x = 0; x < gray.width(); ++x) {
-            const QRgb pixel = gray.pixel(x, y);
-            QVERIFY(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel));
-        }
-    }
-    QVERIFY(WindowProbe(*window).conversionSettings().value(QStringLiteral("grayscale")).toBool());
-    QCOMPARE(window->windowTitle(), before.title);
-    QCOMPARE(*WindowProbe(*window).resultImage(), *before.result);
+    QFETCH(QString, entry);
+    QFETCH(QString, setting);
+    QFETCH(bool, invert);
+    QFETCH(bool, grayscale);
 
-    grayscale->trigger();
+    const State before = state();
+    QAction *effect = action(entry);
+    effect->trigger();
+    const State on = state();
+    QVERIFY(effect->isChecked());
+    QVERIFY(WindowProbe(*window).conversionSettings().value(setting).toBool());
+    QImage expected = *before.source;
+    Choices::applyEffects(expected, invert, grayscale);
+    QVERIFY(expected != *before.source);
+    QCOMPARE(*on.working, expected);
+    QVERIFY(on.preview != before.preview);
+    QCOMPARE(*on.source, *before.source);
+    QCOMPARE(*on.result, *before.result);
+    QCOMPARE(on.resultPixmap, before.resultPixmap);
+    QCOMPARE(on.title, before.title);
+
+    effect->trigger();
+    QVERIFY(!effect->isChecked());
+    QVERIFY(!WindowProbe(*window).conversionSettings().value(setting).toBool());
     verifySame(before, state());
 }
 
@@ -110,6 +112,7 @@ void TestWorkflowEffects::asciiOutputFlipsPage()
 
     State flipped = state();
     QCOMPARE(flipped.page, 1);
+    QCOMPARE(widget<QStackedWidget>("displayArea")->currentWidget(), widget<QTextEdit>("textArea"));
     QCOMPARE(flipped.textPage, QStringLiteral("Convert an image to display the runeprint here."));
     QVERIFY(WindowProbe(*window).conversionSettings().value(QStringLiteral("ascii")).toBool());
     flipped.page = before.page;
@@ -126,11 +129,11 @@ void TestWorkflowEffects::textFontFollowsConversion()
     widget<QComboBox>("fontsizeComboBox")->setCurrentIndex(2);
     // A refresh without a conversion keeps the size of the last conversion.
     action(QStringLiteral("&Invert"))->trigger();
-    QCOMPARE(textArea->font().pointSize(), 6);
+    QCOMPARE(textArea->font().pointSize(), Choices::startSettings().fontsize);
 
     convert();
     QCOMPARE(textArea->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(textArea->font().pointSize(), 12);
+    QCOMPARE(textArea->font().pointSize(), Choices::fontSizes[2].points);
 }
 
 QTEST_MAIN(TestWorkflowEffects)

@@ -1,4 +1,5 @@
 #include "charactersupply.h"
+#include "choices.h"
 #include "clifixtures.h"
 #include "jobrunner.h"
 #include "optionvalues.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <iterator>
 #include <optional>
 
 using CliFixtures::contents;
@@ -45,6 +47,25 @@ QImage translucentPicture()
     return picture;
 }
 
+// The names under which the window's lists show the start settings' font size and background.
+QString startFontName()
+{
+    for (const Choices::FontSize &size : Choices::fontSizes) {
+        if (size.points == Choices::startSettings().fontsize)
+            return QString::fromLatin1(size.name);
+    }
+    return {};
+}
+
+QString startBackgroundName()
+{
+    for (const Choices::Background &colour : Choices::backgrounds) {
+        if (QColor(colour.rgb) == Choices::startSettings().background)
+            return QString::fromLatin1(colour.name);
+    }
+    return {};
+}
+
 } // namespace
 
 // The command-line converter against the window's "Convert!": for the same picture and
@@ -72,14 +93,15 @@ private:
 void TestCliSameAsWindow::windowNamesAndDefaults()
 {
     const auto *sizes = widget<QComboBox>("fontsizeComboBox");
-    QCOMPARE(sizes->count(), 6);
+    QCOMPARE(sizes->count(), int(std::size(Choices::fontSizes)));
     for (int i = 0; i < sizes->count(); ++i) {
         QCOMPARE(OptionValues::fontSize(sizes->itemText(i)), sizes->itemData(i).toInt());
         QCOMPARE(OptionValues::fontSize(QString::number(sizes->itemData(i).toInt())),
                  sizes->itemData(i).toInt());
     }
     const auto *backgrounds = widget<QComboBox>("bgcolourComboBox");
-    QCOMPARE(backgrounds->itemText(backgrounds->count() - 1), QStringLiteral("Custom..."));
+    QCOMPARE(backgrounds->itemText(backgrounds->count() - 1),
+             QString::fromLatin1(Choices::customBackground));
     for (int i = 0; i < backgrounds->count() - 1; ++i) {
         const std::optional<QColor> colour = OptionValues::background(backgrounds->itemText(i));
         QVERIFY2(colour, qPrintable(backgrounds->itemText(i)));
@@ -111,9 +133,10 @@ void TestCliSameAsWindow::sameResults_data()
     QTest::addColumn<bool>("grayscale");
     QTest::addColumn<QByteArray>("format");
 
+    const ConverterSettings start = Choices::startSettings();
     QTest::newRow("window's start-up settings")
-        << ""
-        << "01" << true << "Smallest" << 130 << "Black" << false << false << "png"_qba;
+        << "" << start.characters << start.random << startFontName() << start.width
+        << startBackgroundName() << false << false << "png"_qba;
     QTest::newRow("sequence, odd width, JPEG")
         << ""
         << "RUNE" << false << "Smaller" << 61 << "White" << false << false << "jpg"_qba;
