@@ -66,7 +66,7 @@ const QStringList effectEntries = {QStringLiteral("&Invert"), QStringLiteral("&G
 
 } // namespace
 
-class ShellTest : public WindowFixture
+class TestShell : public WindowFixture
 {
     Q_OBJECT
 
@@ -90,7 +90,7 @@ private slots:
     void convertTakesTheControls();
 };
 
-void ShellTest::styleChoice_data()
+void TestShell::styleChoice_data()
 {
     QTest::addColumn<QStringList>("available");
     QTest::addColumn<QString>("chosen");
@@ -102,7 +102,7 @@ void ShellTest::styleChoice_data()
     QTest::newRow("nothing offered") << QStringList{} << "Fusion";
 }
 
-void ShellTest::styleChoice()
+void TestShell::styleChoice()
 {
     QFETCH(QStringList, available);
     QFETCH(QString, chosen);
@@ -111,14 +111,14 @@ void ShellTest::styleChoice()
 
 // A Wayland desktop finds the window's name and icon through the entry of that name, which
 // the build installs.
-void ShellTest::desktopFileNameIsTheInstalledEntry()
+void TestShell::desktopFileNameIsTheInstalledEntry()
 {
     ApplicationIdentity::apply();
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(RUNEPRINT_APP_ID));
     QVERIFY(QFile::exists(QStringLiteral(RUNEPRINT_DESKTOP_ENTRY)));
 }
 
-void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten_data()
+void TestShell::windowGeometryComesFromStoreAndIsNeverWritten_data()
 {
     QTest::addColumn<QVariant>("storedPos");
     QTest::addColumn<QVariant>("storedSize");
@@ -132,7 +132,7 @@ void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten_data()
         << QVariant() << QVariant(QSize(720, 450)) << QPoint(200, 200) << QSize(720, 450);
 }
 
-void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten()
+void TestShell::windowGeometryComesFromStoreAndIsNeverWritten()
 {
     QFETCH(QVariant, storedPos);
     QFETCH(QVariant, storedSize);
@@ -167,7 +167,7 @@ void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten()
     QCOMPARE(QFile::exists(storeFile), fileExisted);
 }
 
-void ShellTest::titleGivesNameVersionAndPictureSize_data()
+void TestShell::titleGivesNameVersionAndPictureSize_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("title");
@@ -178,7 +178,7 @@ void ShellTest::titleGivesNameVersionAndPictureSize_data()
                                    << "RUNEPRINT Converter v2.0b - 500x355 pixels";
 }
 
-void ShellTest::titleGivesNameVersionAndPictureSize()
+void TestShell::titleGivesNameVersionAndPictureSize()
 {
     QFETCH(QString, version);
     QFETCH(QString, title);
@@ -189,7 +189,7 @@ void ShellTest::titleGivesNameVersionAndPictureSize()
 
 // What the user sees at start-up: "01" at random, the smallest font, 130 characters on black,
 // and no effect on.
-void ShellTest::controlsShowTheStartSettings()
+void TestShell::controlsShowTheStartSettings()
 {
     QCOMPARE(widget<QLineEdit>("charactersLine")->text(), QStringLiteral("01"));
     QVERIFY(widget<QRadioButton>("randomButton")->isChecked());
@@ -206,7 +206,7 @@ void ShellTest::controlsShowTheStartSettings()
 }
 
 // The first conversion gets the start settings the command line shares, with no effect on.
-void ShellTest::startSettingsAreTheSharedOnes()
+void TestShell::startSettingsAreTheSharedOnes()
 {
     const WindowProbe probe(*window);
     compareSettings(probe.conversionSettings(), windowSettings(Choices::startSettings(), false));
@@ -216,7 +216,7 @@ void ShellTest::startSettingsAreTheSharedOnes()
 #endif
 }
 
-void ShellTest::listsHoldTheSharedChoices_data()
+void TestShell::listsHoldTheSharedChoices_data()
 {
     QTest::addColumn<QString>("comboBox");
     QTest::addColumn<QStringList>("texts");
@@ -243,7 +243,7 @@ void ShellTest::listsHoldTheSharedChoices_data()
 }
 
 // Each entry's text, and the value it stands for, of the type the conversion reads.
-void ShellTest::listsHoldTheSharedChoices()
+void TestShell::listsHoldTheSharedChoices()
 {
     QFETCH(QString, comboBox);
     QFETCH(QStringList, texts);
@@ -259,7 +259,7 @@ void ShellTest::listsHoldTheSharedChoices()
     }
 }
 
-void ShellTest::widthRangeIsTheSharedOne()
+void TestShell::widthRangeIsTheSharedOne()
 {
     const auto *width = widget<QSpinBox>("imagewidthSpinBox");
     QCOMPARE(width->minimum(), Choices::minimumWidth);
@@ -268,7 +268,7 @@ void ShellTest::widthRangeIsTheSharedOne()
 
 // The window finds its start colour by value; blue, which "Custom..." holds until a colour is
 // picked, must find the "Blue" entry.
-void ShellTest::blueFindsItsOwnEntryNotCustom()
+void TestShell::blueFindsItsOwnEntryNotCustom()
 {
     const auto *box = widget<QComboBox>("bgcolourComboBox");
     QCOMPARE(box->findData(QColor(0, 0, 255)), box->findText(QStringLiteral("Blue")));
@@ -276,7 +276,7 @@ void ShellTest::blueFindsItsOwnEntryNotCustom()
 
 // Down the left side, the preview on top, then each label left of its control on a row of
 // their own, and "Convert!" last; the result takes the right side from top to bottom.
-void ShellTest::controlsStandInRowsLeftOfTheResult()
+void TestShell::controlsStandInRowsLeftOfTheResult()
 {
     const QList<QList<const char *>> rows = {{"originalView"},
                                              {"charactersLabel", "charactersLine"},
@@ -302,7 +302,7 @@ void ShellTest::controlsStandInRowsLeftOfTheResult()
     QCOMPARE(result.bottom(), widget<QWidget>("convertButton")->geometry().bottom());
 }
 
-void ShellTest::enlargingWindowGrowsOnlyResultSide()
+void TestShell::enlargingWindowGrowsOnlyResultSide()
 {
     const char *const controls[] = {"originalView",     "charactersLabel", "charactersLine",
                                     "randomButton",     "sequenceButton",  "fontsizeLabel",
@@ -328,7 +328,7 @@ void ShellTest::enlargingWindowGrowsOnlyResultSide()
     QCOMPARE(button->geometry().bottom(), central->height() - 1 - 3);
 }
 
-void ShellTest::convertTakesTheControls_data()
+void TestShell::convertTakesTheControls_data()
 {
     QTest::addColumn<QString>("characters");
     QTest::addColumn<bool>("random");
@@ -354,7 +354,7 @@ void ShellTest::convertTakesTheControls_data()
 }
 
 // The controls reach the settings only when a conversion starts, and then all of them.
-void ShellTest::convertTakesTheControls()
+void TestShell::convertTakesTheControls()
 {
     QFETCH(QString, characters);
     QFETCH(bool, random);
@@ -391,5 +391,5 @@ void ShellTest::convertTakesTheControls()
     QCOMPARE(probe.resultAscii()->section(QLatin1Char('\n'), 0, 0).size(), 24);
 }
 
-QTEST_MAIN(ShellTest)
+QTEST_MAIN(TestShell)
 #include "tst_shell.moc"

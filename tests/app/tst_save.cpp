@@ -14,7 +14,7 @@
 
 // Saving the result picture and the HTML page through the File menu, with the file dialogs
 // and message boxes answered by the test.
-class TestOutputSave : public WindowFixture
+class TestSave : public WindowFixture
 {
     Q_OBJECT
 
@@ -57,7 +57,7 @@ static QString shown(const QString &fileName)
     return QDir::toNativeSeparators(fileName);
 }
 
-void TestOutputSave::convertWith(const QString &characters, int width)
+void TestSave::convertWith(const QString &characters, int width)
 {
     widget<QLineEdit>("charactersLine")->setText(characters);
     widget<QSpinBox>("imagewidthSpinBox")->setValue(width);
@@ -65,7 +65,7 @@ void TestOutputSave::convertWith(const QString &characters, int width)
     QVERIFY(WindowProbe(*window).resultHtml());
 }
 
-void TestOutputSave::expectMessage(const QString &title, const QString &text) const
+void TestSave::expectMessage(const QString &title, const QString &text) const
 {
     QVERIFY(driver->unexpected().isEmpty());
     QCOMPARE(driver->pendingHandlers(), 0);
@@ -76,7 +76,7 @@ void TestOutputSave::expectMessage(const QString &title, const QString &text) co
     QCOMPARE(last.text, text);
 }
 
-void TestOutputSave::savePicture_data()
+void TestSave::savePicture_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter"); // empty: the filter the dialog opens with
@@ -120,7 +120,7 @@ void TestOutputSave::savePicture_data()
                                     << "png"_qba;
 }
 
-void TestOutputSave::savePicture()
+void TestSave::savePicture()
 {
     QFETCH(QString, typed);
     QFETCH(QString, filter);
@@ -148,7 +148,7 @@ void TestOutputSave::savePicture()
                  result.convertToFormat(QImage::Format_RGB32));
 }
 
-void TestOutputSave::saveCancelledShowsNothing()
+void TestSave::saveCancelledShowsNothing()
 {
     driver->expect(DialogDriver::reject());
     action(QStringLiteral("&Save..."))->trigger();
@@ -163,7 +163,7 @@ void TestOutputSave::saveCancelledShowsNothing()
     QVERIFY(driver->unexpected().isEmpty());
 }
 
-void TestOutputSave::saveAfterLoadWritesLoadedPicture()
+void TestSave::saveAfterLoadWritesLoadedPicture()
 {
     QImage picture(7, 5, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
@@ -181,7 +181,7 @@ void TestOutputSave::saveAfterLoadWritesLoadedPicture()
     QCOMPARE(QImage(path("saved.bmp")).convertToFormat(QImage::Format_RGB32), picture);
 }
 
-void TestOutputSave::saveIntoMissingFolderFails()
+void TestSave::saveIntoMissingFolderFails()
 {
     const QString target = path("missing/pic.png");
     driver->expect(DialogDriver::chooseFile(target));
@@ -192,7 +192,7 @@ void TestOutputSave::saveIntoMissingFolderFails()
     QVERIFY(!QFileInfo::exists(path("missing")));
 }
 
-void TestOutputSave::saveOnFullDiskKeepsExistingFile()
+void TestSave::saveOnFullDiskKeepsExistingFile()
 {
 #ifdef Q_OS_UNIX
     const QByteArray original = "the picture saved last time";
@@ -216,14 +216,14 @@ void TestOutputSave::saveOnFullDiskKeepsExistingFile()
 #endif
 }
 
-void TestOutputSave::completedNameAsksBeforeReplacing_data()
+void TestSave::completedNameAsksBeforeReplacing_data()
 {
     QTest::addColumn<bool>("replace");
     QTest::newRow("yes replaces") << true;
     QTest::newRow("no keeps the file and says nothing") << false;
 }
 
-void TestOutputSave::completedNameAsksBeforeReplacing()
+void TestSave::completedNameAsksBeforeReplacing()
 {
     QFETCH(bool, replace);
     const QByteArray original = "an earlier picture";
@@ -249,7 +249,7 @@ void TestOutputSave::completedNameAsksBeforeReplacing()
     QVERIFY(driver->unexpected().isEmpty());
 }
 
-void TestOutputSave::saveHtmlBeforeConversion()
+void TestSave::saveHtmlBeforeConversion()
 {
     driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("Sa&ve HTML..."))->trigger();
@@ -258,7 +258,7 @@ void TestOutputSave::saveHtmlBeforeConversion()
     expectMessage("Save HTML Error", "No runeprint in memory yet! Convert something first.");
 }
 
-void TestOutputSave::saveHtmlNames_data()
+void TestSave::saveHtmlNames_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
@@ -273,7 +273,7 @@ void TestOutputSave::saveHtmlNames_data()
                                      << "page.txt.html";
 }
 
-void TestOutputSave::saveHtmlNames()
+void TestSave::saveHtmlNames()
 {
     QFETCH(QString, typed);
     QFETCH(QString, written);
@@ -288,7 +288,7 @@ void TestOutputSave::saveHtmlNames()
     QCOMPARE(entries(folder->path()), QStringList(written));
 }
 
-void TestOutputSave::saveHtmlWritesPageUnchanged()
+void TestSave::saveHtmlWritesPageUnchanged()
 {
     // Characters outside ASCII and the four that the page escapes.
     convertWith(QStringLiteral("Äж€<&\"'"), 30);
@@ -310,7 +310,7 @@ void TestOutputSave::saveHtmlWritesPageUnchanged()
     QCOMPARE(bytes, page.toUtf8());
 }
 
-void TestOutputSave::saveHtmlUnableToOpen()
+void TestSave::saveHtmlUnableToOpen()
 {
     convertWith(QStringLiteral("01"), 20);
     const QString target = path("missing/page.html");
@@ -326,7 +326,7 @@ void TestOutputSave::saveHtmlUnableToOpen()
     QVERIFY(!QFileInfo::exists(path("missing")));
 }
 
-void TestOutputSave::saveHtmlOnFullDiskKeepsExistingFile()
+void TestSave::saveHtmlOnFullDiskKeepsExistingFile()
 {
 #ifdef Q_OS_UNIX
     // A page small enough to wait in the stream's buffer until it is flushed.
@@ -354,5 +354,5 @@ void TestOutputSave::saveHtmlOnFullDiskKeepsExistingFile()
 #endif
 }
 
-QTEST_MAIN(TestOutputSave)
-#include "tst_outputsave.moc"
+QTEST_MAIN(TestSave)
+#include "tst_save.moc"

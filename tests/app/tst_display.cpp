@@ -30,7 +30,7 @@ static void restoreResources(int withdrawn)
 
 // What the window shows at start-up, and what the result view and the title say in each state
 // of the result picture.
-class TestWorkflowDisplay : public WindowFixture
+class TestDisplay : public WindowFixture
 {
     Q_OBJECT
 
@@ -40,7 +40,7 @@ private slots:
     void resultStates();
 };
 
-void TestWorkflowDisplay::startUp()
+void TestDisplay::startUp()
 {
     const WindowProbe probe(*window);
     const QImage defaultPicture(QStringLiteral(":/default.jpg"));
@@ -68,7 +68,7 @@ void TestWorkflowDisplay::startUp()
     QCOMPARE(widget<QStackedWidget>("displayArea")->currentIndex(), 0);
 }
 
-void TestWorkflowDisplay::resultStates_data()
+void TestDisplay::resultStates_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("text");
@@ -85,7 +85,7 @@ void TestWorkflowDisplay::resultStates_data()
            "Please decrease conversion width.";
 }
 
-void TestWorkflowDisplay::resultStates()
+void TestDisplay::resultStates()
 {
     QFETCH(QString, how);
     QFETCH(QString, text);
@@ -122,5 +122,5 @@ void TestWorkflowDisplay::resultStates()
     QCOMPARE(window->windowTitle(), appTitle);
 }
 
-QTEST_MAIN(TestWorkflowDisplay)
-#include "tst_workflow_display.moc"
+QTEST_MAIN(TestDisplay)
+#include "tst_display.moc"

@@ -18,7 +18,7 @@ using namespace TestPictures;
 
 // "Convert!": the three results and the title, a runeprint too wide to make, and an aborted
 // picture conversion.
-class TestWorkflowConvert : public WindowFixture
+class TestConvert : public WindowFixture
 {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ private slots:
     void abortPictureConversion();
 };
 
-void TestWorkflowConvert::convertReplacesResults()
+void TestConvert::convertReplacesResults()
 {
     const QImage loaded = *WindowProbe(*window).resultImage();
     convert();
@@ -56,7 +56,7 @@ void TestWorkflowConvert::convertReplacesResults()
                                           .arg(second.result->height()));
 }
 
-void TestWorkflowConvert::convertTooWide()
+void TestConvert::convertTooWide()
 {
     convertTooWideExpectingBox();
 
@@ -77,7 +77,7 @@ void TestWorkflowConvert::convertTooWide()
     QCOMPARE(widget<QTextEdit>("textArea")->toPlainText(), *probe.resultAscii());
 }
 
-void TestWorkflowConvert::abortPictureConversion()
+void TestConvert::abortPictureConversion()
 {
     // A flat red picture on black, so that every row of cells shows ink; one character, so
     // that the page and the text do not depend on where the picture stopped.
@@ -133,5 +133,5 @@ void TestWorkflowConvert::abortPictureConversion()
     QVERIFY(!cellRowHasInk(*aborted.result, rows - 1));
 }
 
-QTEST_MAIN(TestWorkflowConvert)
-#include "tst_workflow_convert.moc"
+QTEST_MAIN(TestConvert)
+#include "tst_convert.moc"

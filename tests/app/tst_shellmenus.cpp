@@ -37,7 +37,7 @@ QString describe(const QAction *entry)
 
 } // namespace
 
-class ShellMenusTest : public WindowFixture
+class TestShellMenus : public WindowFixture
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ private slots:
     void helpPageHasHeadingAndFiveQuestions();
 };
 
-void ShellMenusTest::menus_data()
+void TestShellMenus::menus_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("title");
@@ -72,7 +72,7 @@ void ShellMenusTest::menus_data()
     QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Help +icon", "&About", "-", "About &Qt"};
 }
 
-void ShellMenusTest::menus()
+void TestShellMenus::menus()
 {
     QFETCH(int, position);
     QFETCH(QString, title);
@@ -91,7 +91,7 @@ void ShellMenusTest::menus()
     QCOMPARE(described, entries);
 }
 
-void ShellMenusTest::shortcutsTriggerTheirEntries_data()
+void TestShellMenus::shortcutsTriggerTheirEntries_data()
 {
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("entry");
@@ -105,7 +105,7 @@ void ShellMenusTest::shortcutsTriggerTheirEntries_data()
     QTest::newRow("Ctrl+G") << QKeySequence(Qt::CTRL | Qt::Key_G) << "&Grayscale" << false;
 }
 
-void ShellMenusTest::shortcutsTriggerTheirEntries()
+void TestShellMenus::shortcutsTriggerTheirEntries()
 {
     QFETCH(QKeySequence, keys);
     QFETCH(QString, entry);
@@ -125,7 +125,7 @@ void ShellMenusTest::shortcutsTriggerTheirEntries()
         QVERIFY(target->isChecked());
 }
 
-void ShellMenusTest::exitClosesWindowAndEndsEventLoopWithZero()
+void TestShellMenus::exitClosesWindowAndEndsEventLoopWithZero()
 {
     QAction *exit = action(QStringLiteral("E&xit"));
     QTimer::singleShot(0, exit, &QAction::trigger);
@@ -140,7 +140,7 @@ void ShellMenusTest::exitClosesWindowAndEndsEventLoopWithZero()
     QVERIFY(QSettings().allKeys().isEmpty());
 }
 
-void ShellMenusTest::helpMenuBoxesLeaveWindowAlone_data()
+void TestShellMenus::helpMenuBoxesLeaveWindowAlone_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("title");
@@ -155,7 +155,7 @@ void ShellMenusTest::helpMenuBoxesLeaveWindowAlone_data()
                               << "About Qt" << false;
 }
 
-void ShellMenusTest::helpMenuBoxesLeaveWindowAlone()
+void TestShellMenus::helpMenuBoxesLeaveWindowAlone()
 {
     QFETCH(QString, entry);
     QFETCH(QString, title);
@@ -183,14 +183,14 @@ void ShellMenusTest::helpMenuBoxesLeaveWindowAlone()
     QVERIFY(WindowProbe(*window).conversionSettings() == settingsBefore);
 }
 
-void ShellMenusTest::aboutPageShowsVersionAndReadme_data()
+void TestShellMenus::aboutPageShowsVersionAndReadme_data()
 {
     QTest::addColumn<QString>("version");
     QTest::newRow("the program's") << RUNEPRINT_VERSION;
     QTest::newRow("other version") << "3.2-beta";
 }
 
-void ShellMenusTest::aboutPageShowsVersionAndReadme()
+void TestShellMenus::aboutPageShowsVersionAndReadme()
 {
     QFETCH(QString, version);
     QCoreApplication::setApplicationVersion(version);
@@ -218,7 +218,7 @@ void ShellMenusTest::aboutPageShowsVersionAndReadme()
     QVERIFY2(page.contains(link), qPrintable(page));
 }
 
-void ShellMenusTest::helpPageHasHeadingAndFiveQuestions()
+void TestShellMenus::helpPageHasHeadingAndFiveQuestions()
 {
     driver->expect(DialogDriver::press(QMessageBox::Ok));
 
@@ -242,5 +242,5 @@ void ShellMenusTest::helpPageHasHeadingAndFiveQuestions()
     QVERIFY(!page.contains(QStringLiteral("%1")));
 }
 
-QTEST_MAIN(ShellMenusTest)
-#include "tst_shell_menus.moc"
+QTEST_MAIN(TestShellMenus)
+#include "tst_shellmenus.moc"

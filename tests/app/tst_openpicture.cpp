@@ -14,7 +14,7 @@ using namespace TestPictures;
 
 // Opening pictures: the dialog, formats, unreadable files, large pictures, and the effects on a
 // new picture.
-class TestWorkflowLoading : public WindowFixture
+class TestOpenPicture : public WindowFixture
 {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ private:
 
 // Opens a file that cannot be read, expecting the loader's box and leaving every visible and
 // held state as it was.
-void TestWorkflowLoading::openExpectingFailure(const QString &path)
+void TestOpenPicture::openExpectingFailure(const QString &path)
 {
     const State before = state();
     driver->expect(DialogDriver::chooseFile(path));
@@ -51,7 +51,7 @@ void TestWorkflowLoading::openExpectingFailure(const QString &path)
     verifySame(before, state());
 }
 
-void TestWorkflowLoading::openCancelled()
+void TestOpenPicture::openCancelled()
 {
     const State before = state();
     QStringList filters;
@@ -77,7 +77,7 @@ void TestWorkflowLoading::openCancelled()
     verifySame(before, state());
 }
 
-void TestWorkflowLoading::openUnreadable_data()
+void TestOpenPicture::openUnreadable_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -91,7 +91,7 @@ void TestWorkflowLoading::openUnreadable_data()
     QTest::newRow("decompression bomb") << "bomb.jpg" << jpegClaiming(60000, 60000);
 }
 
-void TestWorkflowLoading::openUnreadable()
+void TestOpenPicture::openUnreadable()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -100,7 +100,7 @@ void TestWorkflowLoading::openUnreadable()
     openExpectingFailure(path);
 }
 
-void TestWorkflowLoading::openFormats_data()
+void TestOpenPicture::openFormats_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -125,7 +125,7 @@ void TestWorkflowLoading::openFormats_data()
         << "transparent.png" << encoded(transparent, "PNG") << opaqueTransparent;
 }
 
-void TestWorkflowLoading::openFormats()
+void TestOpenPicture::openFormats()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -150,7 +150,7 @@ void TestWorkflowLoading::openFormats()
     QCOMPARE(widget<QLabel>("resultView")->pixmap().size(), QSize(3, 2));
 }
 
-void TestWorkflowLoading::openSameFileTwice()
+void TestOpenPicture::openSameFileTwice()
 {
     const QString path = writeFile(QStringLiteral("twice.png"), encoded(paletteReference(), "PNG"));
     open(path);
@@ -160,7 +160,7 @@ void TestWorkflowLoading::openSameFileTwice()
     QCOMPARE(driver->log().size(), 2);
 }
 
-void TestWorkflowLoading::openLargePicture()
+void TestOpenPicture::openLargePicture()
 {
     // 100 megapixels take 381 MiB once decoded, more than Qt lets a reader allocate by
     // default; a photograph of that size must still open.
@@ -176,7 +176,7 @@ void TestWorkflowLoading::openLargePicture()
     QCOMPARE(widget<QLabel>("originalView")->pixmap().size(), QSize(175, 175));
 }
 
-void TestWorkflowLoading::openAfterConversionKeepsTexts()
+void TestOpenPicture::openAfterConversionKeepsTexts()
 {
     convert();
     const State converted = state();
@@ -193,7 +193,7 @@ void TestWorkflowLoading::openAfterConversionKeepsTexts()
     QCOMPARE(loaded.title, appTitle + QStringLiteral(" - 3x2 pixels"));
 }
 
-void TestWorkflowLoading::openWithEffectsOn_data()
+void TestOpenPicture::openWithEffectsOn_data()
 {
     QTest::addColumn<bool>("invert");
     QTest::addColumn<bool>("gray");
@@ -206,7 +206,7 @@ void TestWorkflowLoading::openWithEffectsOn_data()
     QTest::newRow("both") << true << true << qRgb(236, 236, 236);
 }
 
-void TestWorkflowLoading::openWithEffectsOn()
+void TestOpenPicture::openWithEffectsOn()
 {
     QFETCH(bool, invert);
     QFETCH(bool, gray);
@@ -229,5 +229,5 @@ void TestWorkflowLoading::openWithEffectsOn()
     QCOMPARE(action(QStringLiteral("&Grayscale"))->isChecked(), gray);
 }
 
-QTEST_MAIN(TestWorkflowLoading)
-#include "tst_workflow_loading.moc"
+QTEST_MAIN(TestOpenPicture)
+#include "tst_openpicture.moc"

@@ -19,7 +19,7 @@ static QString firstDialogText(const QList<DialogDriver::Seen> &log, const QStri
 
 // The "Custom..." background: the colour its dialog starts on, a cancelled dialog, and the
 // picked colour in the next results.
-class TestWorkflowColour : public WindowFixture
+class TestCustomBackground : public WindowFixture
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ private slots:
     void customColourReachesResults();
 };
 
-void TestWorkflowColour::customColourStart_data()
+void TestCustomBackground::customColourStart_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("startColour");  // where the colour dialog starts
@@ -55,7 +55,7 @@ void TestWorkflowColour::customColourStart_data()
         << "#0c2238";
 }
 
-void TestWorkflowColour::customColourStart()
+void TestCustomBackground::customColourStart()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, startColour);
@@ -92,7 +92,7 @@ void TestWorkflowColour::customColourStart()
     QCOMPARE(combo->currentData(), QVariant(QColor(QStringLiteral("#123456"))));
 }
 
-void TestWorkflowColour::customColourReachesResults()
+void TestCustomBackground::customColourReachesResults()
 {
     const QColor picked(12, 34, 56);
     driver->expect(DialogDriver::pickColour(picked));
@@ -112,5 +112,5 @@ void TestWorkflowColour::customColourReachesResults()
     QCOMPARE(widget<QComboBox>("bgcolourComboBox")->currentText(), QStringLiteral("Custom..."));
 }
 
-QTEST_MAIN(TestWorkflowColour)
-#include "tst_workflow_colour.moc"
+QTEST_MAIN(TestCustomBackground)
+#include "tst_custombackground.moc"

@@ -17,7 +17,7 @@
 
 // Printing the picture on show: the preview, the question about oversized pictures, and what
 // lands on the page.
-class TestOutputPrint : public WindowFixture
+class TestPrint : public WindowFixture
 {
     Q_OBJECT
 
@@ -64,12 +64,12 @@ static QImage halves(QSize size)
     return picture;
 }
 
-void TestOutputPrint::showInResultView(const QImage &picture)
+void TestPrint::showInResultView(const QImage &picture)
 {
     widget<QLabel>("resultView")->setPixmap(QPixmap::fromImage(picture));
 }
 
-QString TestOutputPrint::printToPdf(QPrinter &printer)
+QString TestPrint::printToPdf(QPrinter &printer)
 {
     const QString pdf = path(QStringLiteral("page.pdf"));
     setUpSmallPage(printer, pdf);
@@ -78,7 +78,7 @@ QString TestOutputPrint::printToPdf(QPrinter &printer)
     return pdf;
 }
 
-QImage TestOutputPrint::renderPage(const QString &pdf, int *pages)
+QImage TestPrint::renderPage(const QString &pdf, int *pages)
 {
     const QString renderer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (renderer.isEmpty())
@@ -92,7 +92,7 @@ QImage TestOutputPrint::renderPage(const QString &pdf, int *pages)
     return files.isEmpty() ? QImage() : QImage(path(files.first()));
 }
 
-void TestOutputPrint::previewShowsOnePage()
+void TestPrint::previewShowsOnePage()
 {
     int pages = -1;
     driver->expect([&pages](QWidget *dialog) {
@@ -109,7 +109,7 @@ void TestOutputPrint::previewShowsOnePage()
     QCOMPARE(pages, 1);
 }
 
-void TestOutputPrint::question_data()
+void TestPrint::question_data()
 {
     QTest::addColumn<QSize>("share"); // picture size in quarters of the page's width and height
     QTest::addColumn<bool>("asked");
@@ -120,7 +120,7 @@ void TestOutputPrint::question_data()
     QTest::newRow("higher") << QSize(1, 5) << true;
 }
 
-void TestOutputPrint::question()
+void TestPrint::question()
 {
     QFETCH(QSize, share);
     QFETCH(bool, asked);
@@ -144,7 +144,7 @@ void TestOutputPrint::question()
     }
 }
 
-void TestOutputPrint::printedPage_data()
+void TestPrint::printedPage_data()
 {
     QTest::addColumn<int>("widthShare");  // picture width in quarters of the page width
     QTest::addColumn<int>("heightShare"); // picture height in quarters of the page height
@@ -174,7 +174,7 @@ static bool near(QRgb colour, QRgb expected)
            qAbs(qBlue(colour) - qBlue(expected)) < 40;
 }
 
-void TestOutputPrint::printedPage()
+void TestPrint::printedPage()
 {
     QFETCH(int, widthShare);
     QFETCH(int, heightShare);
@@ -225,7 +225,7 @@ void TestOutputPrint::printedPage()
     }
 }
 
-void TestOutputPrint::noPictureGivesEmptyPage()
+void TestPrint::noPictureGivesEmptyPage()
 {
     widget<QLabel>("resultView")->setText(QStringLiteral("Error: Probably ran out of memory"));
 
@@ -244,5 +244,5 @@ void TestOutputPrint::noPictureGivesEmptyPage()
     QCOMPARE(rendered, white);
 }
 
-QTEST_MAIN(TestOutputPrint)
-#include "tst_outputprint.moc"
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"

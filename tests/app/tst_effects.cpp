@@ -12,7 +12,7 @@
 using namespace TestPictures;
 
 // Invert, Grayscale and ASCII output, and the font of the text page.
-class TestWorkflowEffects : public WindowFixture
+class TestEffects : public WindowFixture
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ private slots:
     void textFontFollowsConversion();
 };
 
-void TestWorkflowEffects::effectOnAndOff_data()
+void TestEffects::effectOnAndOff_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("setting");
@@ -40,7 +40,7 @@ void TestWorkflowEffects::effectOnAndOff_data()
 
 // An effect changes the picture to be converted and its preview at once, and nothing else;
 // switched off again, it leaves the window as it was.
-void TestWorkflowEffects::effectOnAndOff()
+void TestEffects::effectOnAndOff()
 {
     QFETCH(QString, entry);
     QFETCH(QString, setting);
@@ -69,7 +69,7 @@ void TestWorkflowEffects::effectOnAndOff()
     verifySame(before, state());
 }
 
-void TestWorkflowEffects::effectOrder_data()
+void TestEffects::effectOrder_data()
 {
     QTest::addColumn<QString>("toggles");
     QTest::addColumn<int>("level");
@@ -82,7 +82,7 @@ void TestWorkflowEffects::effectOrder_data()
     QTest::newRow("grayscale off under invert") << "GIG" << 245;
 }
 
-void TestWorkflowEffects::effectOrder()
+void TestEffects::effectOrder()
 {
     QFETCH(QString, toggles);
     QFETCH(int, level);
@@ -104,7 +104,7 @@ void TestWorkflowEffects::effectOrder()
         QCOMPARE(pixel, qRgb(245, 235, 225));
 }
 
-void TestWorkflowEffects::asciiOutputFlipsPage()
+void TestEffects::asciiOutputFlipsPage()
 {
     const State before = state();
     QAction *ascii = action(QStringLiteral("&ASCII output"));
@@ -123,7 +123,7 @@ void TestWorkflowEffects::asciiOutputFlipsPage()
     verifySame(before, state());
 }
 
-void TestWorkflowEffects::textFontFollowsConversion()
+void TestEffects::textFontFollowsConversion()
 {
     auto *textArea = widget<QTextEdit>("textArea");
     widget<QComboBox>("fontsizeComboBox")->setCurrentIndex(2);
@@ -136,5 +136,5 @@ void TestWorkflowEffects::textFontFollowsConversion()
     QCOMPARE(textArea->font().pointSize(), Choices::fontSizes[2].points);
 }
 
-QTEST_MAIN(TestWorkflowEffects)
-#include "tst_workflow_effects.moc"
+QTEST_MAIN(TestEffects)
+#include "tst_effects.moc"

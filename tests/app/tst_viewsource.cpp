@@ -15,7 +15,7 @@
 #include <QTimer>
 
 // The result view's context menu and the source view it opens from the main window.
-class TestOutputSource : public WindowFixture
+class TestViewSource : public WindowFixture
 {
     Q_OBJECT
 
@@ -41,7 +41,7 @@ private:
 
 static const QString viewSourceText = QStringLiteral("&View Source");
 
-TestOutputSource::Popup TestOutputSource::rightClick(QWidget *target, bool chooseViewSource)
+TestViewSource::Popup TestViewSource::rightClick(QWidget *target, bool chooseViewSource)
 {
     Popup popup;
     QTimer::singleShot(50, this, [&] {
@@ -75,7 +75,7 @@ TestOutputSource::Popup TestOutputSource::rightClick(QWidget *target, bool choos
     return popup;
 }
 
-DialogDriver::Handler TestOutputSource::readSourceView(QString *shown, bool copy)
+DialogDriver::Handler TestViewSource::readSourceView(QString *shown, bool copy)
 {
     return [shown, copy](QWidget *dialog) {
         if (auto *field = dialog->findChild<QPlainTextEdit *>(QStringLiteral("textField")))
@@ -88,7 +88,7 @@ DialogDriver::Handler TestOutputSource::readSourceView(QString *shown, bool copy
     };
 }
 
-void TestOutputSource::viewSourceBeforeConversion()
+void TestViewSource::viewSourceBeforeConversion()
 {
     QString shown;
     driver->expect(readSourceView(&shown, false));
@@ -102,7 +102,7 @@ void TestOutputSource::viewSourceBeforeConversion()
     QCOMPARE(shown, QStringLiteral("No conversion made yet."));
 }
 
-void TestOutputSource::viewSourceShowsPageMarkupAndCopiesIt()
+void TestViewSource::viewSourceShowsPageMarkupAndCopiesIt()
 {
     widget<QLineEdit>("charactersLine")->setText("<a&b>");
     widget<QSpinBox>("imagewidthSpinBox")->setValue(25);
@@ -125,7 +125,7 @@ void TestOutputSource::viewSourceShowsPageMarkupAndCopiesIt()
     QCOMPARE(QApplication::clipboard()->text(), markup);
 }
 
-void TestOutputSource::contextMenuOnlyOnResultView_data()
+void TestViewSource::contextMenuOnlyOnResultView_data()
 {
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<bool>("offered");
@@ -137,7 +137,7 @@ void TestOutputSource::contextMenuOnlyOnResultView_data()
     QTest::newRow("convert button") << "convertButton" << false;
 }
 
-void TestOutputSource::contextMenuOnlyOnResultView()
+void TestViewSource::contextMenuOnlyOnResultView()
 {
     QFETCH(QString, objectName);
     QFETCH(bool, offered);
@@ -153,5 +153,5 @@ void TestOutputSource::contextMenuOnlyOnResultView()
     QVERIFY(driver->log().isEmpty());
 }
 
-QTEST_MAIN(TestOutputSource)
-#include "tst_outputsource.moc"
+QTEST_MAIN(TestViewSource)
+#include "tst_viewsource.moc"
