@@ -4,11 +4,9 @@
 #include "windowfixture.h"
 #include "windowprobe.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>

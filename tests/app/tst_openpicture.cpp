@@ -3,12 +3,9 @@
 #include "windowprobe.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QTest>
-#include <QTextEdit>
 
 using namespace TestPictures;
 

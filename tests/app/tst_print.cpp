@@ -12,7 +12,6 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 // Printing the picture on show: the preview, the question about oversized pictures, and what

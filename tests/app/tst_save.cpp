@@ -9,7 +9,6 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 
 // Saving the result picture and the HTML page through the File menu, with the file dialogs
