@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <iterator>
@@ -225,10 +224,10 @@ void TestCliSameAsWindow::sameResults()
     QFETCH(bool, grayscale);
     QFETCH(QByteArray, format);
 
-    const QString path =
+    const QString source =
         picture.isEmpty() ? CliFixtures::photo()
                           : writeFile(picture, CliFixtures::encoded(translucentPicture(), "PNG"));
-    setUpWindow(path, characters, random, fontSize, width, background, invert, grayscale);
+    setUpWindow(source, characters, random, fontSize, width, background, invert, grayscale);
     if (QTest::currentTestFailed())
         return;
     const std::optional<quint32> seed = convertInWindow();
@@ -237,11 +236,10 @@ void TestCliSameAsWindow::sameResults()
     const WindowProbe probe(*window);
     QVERIFY(probe.resultImage() && !probe.resultImage()->isNull());
     QVERIFY(probe.resultHtml() && probe.resultAscii());
-    // Each row saves into a folder of its own, so no save asks to replace a file.
-    const QTemporaryDir results;
+    // Each row has a folder of its own, so no save asks to replace a file.
     const QString suffix = QString::fromLatin1(format);
-    const QString windowPicture = results.filePath(QStringLiteral("window.") + suffix);
-    const QString windowPage = results.filePath(QStringLiteral("window.html"));
+    const QString windowPicture = path(QStringLiteral("window.") + suffix);
+    const QString windowPage = path(QStringLiteral("window.html"));
     saveInWindow(QStringLiteral("&Save..."), windowPicture);
     saveInWindow(QStringLiteral("Sa&ve HTML..."), windowPage);
 
@@ -259,11 +257,11 @@ void TestCliSameAsWindow::sameResults()
         settings << QStringLiteral("--invert");
     if (grayscale)
         settings << QStringLiteral("--grayscale");
-    const QString cliPicture = results.filePath(QStringLiteral("cli.") + suffix);
-    const QString cliPage = results.filePath(QStringLiteral("cli.html"));
-    const QString cliText = results.filePath(QStringLiteral("cli.txt"));
+    const QString cliPicture = path(QStringLiteral("cli.") + suffix);
+    const QString cliPage = path(QStringLiteral("cli.html"));
+    const QString cliText = path(QStringLiteral("cli.txt"));
     QCOMPARE(runCli(settings + QStringList{"--image", cliPicture, "--html", cliPage, "--ascii",
-                                           cliText, path}),
+                                           cliText, source}),
              int(ExitSuccess));
 
     QCOMPARE(contents(cliPicture), contents(windowPicture));
@@ -273,8 +271,8 @@ void TestCliSameAsWindow::sameResults()
     // The page alone paints nothing and still has the window's characters.
     CliFixtures::PaintLog log;
     const PictureRenderer counting = CliFixtures::countingRenderer(&log);
-    const QString alonePage = results.filePath(QStringLiteral("alone.html"));
-    QCOMPARE(runCli(settings + QStringList{"--html", alonePage, path}, &counting),
+    const QString alonePage = path(QStringLiteral("alone.html"));
+    QCOMPARE(runCli(settings + QStringList{"--html", alonePage, source}, &counting),
              int(ExitSuccess));
     QCOMPARE(log.allocations, 0);
     QCOMPARE(log.rowsPainted, 0);
