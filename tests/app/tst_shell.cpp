@@ -1,31 +1,27 @@
 #include "applicationidentity.h"
-#include "dialogdriver.h"
+#include "choices.h"
+#include "convertersettings.h"
 #include "projectidentity.h"
-#include "runeprintconverter.h"
-#include "testenvironment.h"
-#include "windowlookup.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
+#include <QAction>
 #include <QColor>
 #include <QComboBox>
 #include <QFile>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTextEdit>
 
 #include <iterator>
 
-// Start-up of the main window: geometry and title from the settings store, the form, the
-// default conversion settings, and the controls' values taken at "Convert!".
+// Start-up of the main window: geometry and title from the settings store, the controls and
+// their choices, the conversion settings the window starts from and takes from the controls
+// at "Convert!", and the layout.
 
 namespace {
 
@@ -39,16 +35,13 @@ QMap<QString, QVariant> storeContents()
     return contents;
 }
 
-QMap<QString, QVariant> defaultSettings()
+// The window's settings map: the conversion settings and the three effects.
+QMap<QString, QVariant> windowSettings(const ConverterSettings &conversion, bool effectsOn)
 {
-    return {{QStringLiteral("characters"), QStringLiteral("01")},
-            {QStringLiteral("random"), true},
-            {QStringLiteral("fontsize"), 6},
-            {QStringLiteral("width"), 130},
-            {QStringLiteral("background"), QColor(0, 0, 0)},
-            {QStringLiteral("invert"), false},
-            {QStringLiteral("grayscale"), false},
-            {QStringLiteral("ascii"), false}};
+    QMap<QString, QVariant> settings = conversion.toMap();
+    for (const char *effect : {"invert", "grayscale", "ascii"})
+        settings.insert(QString::fromLatin1(effect), effectsOn);
+    return settings;
 }
 
 // Same keys, and for each key the same type and value.
@@ -62,17 +55,22 @@ void compareSettings(const QMap<QString, QVariant> &actual, const QMap<QString, 
     }
 }
 
+// A name of the shared choices as the window shows it.
+QString shown(const char *name)
+{
+    return QCoreApplication::translate("RuneprintConverter", name);
+}
+
+const QStringList effectEntries = {QStringLiteral("&Invert"), QStringLiteral("&Grayscale"),
+                                   QStringLiteral("&ASCII output")};
+
 } // namespace
 
-class ShellTest : public QObject
+class TestShell : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void styleChoice_data();
     void styleChoice();
     void desktopFileNameIsTheInstalledEntry();
@@ -80,35 +78,19 @@ private slots:
     void windowGeometryComesFromStoreAndIsNeverWritten();
     void titleGivesNameVersionAndPictureSize_data();
     void titleGivesNameVersionAndPictureSize();
-    void controlsShowDefaultSettings();
-    void formShowsDefaultPicture();
-    void comboBoxItems_data();
-    void comboBoxItems();
-    void customEntryComesLastAndBlueIsFoundFirst();
-    void gridCells_data();
-    void gridCells();
+    void controlsShowTheStartSettings();
+    void startSettingsAreTheSharedOnes();
+    void listsHoldTheSharedChoices_data();
+    void listsHoldTheSharedChoices();
+    void widthRangeIsTheSharedOne();
+    void blueFindsItsOwnEntryNotCustom();
+    void controlsStandInRowsLeftOfTheResult();
     void enlargingWindowGrowsOnlyResultSide();
-    void convertStoresControlValues_data();
-    void convertStoresControlValues();
+    void convertTakesTheControls_data();
+    void convertTakesTheControls();
 };
 
-void ShellTest::initTestCase()
-{
-    TestEnvironment::prepare();
-}
-
-void ShellTest::init()
-{
-    QSettings().clear();
-}
-
-void ShellTest::cleanup()
-{
-    QSettings().clear();
-    ApplicationIdentity::apply();
-}
-
-void ShellTest::styleChoice_data()
+void TestShell::styleChoice_data()
 {
     QTest::addColumn<QStringList>("available");
     QTest::addColumn<QString>("chosen");
@@ -120,7 +102,7 @@ void ShellTest::styleChoice_data()
     QTest::newRow("nothing offered") << QStringList{} << "Fusion";
 }
 
-void ShellTest::styleChoice()
+void TestShell::styleChoice()
 {
     QFETCH(QStringList, available);
     QFETCH(QString, chosen);
@@ -129,14 +111,14 @@ void ShellTest::styleChoice()
 
 // A Wayland desktop finds the window's name and icon through the entry of that name, which
 // the build installs.
-void ShellTest::desktopFileNameIsTheInstalledEntry()
+void TestShell::desktopFileNameIsTheInstalledEntry()
 {
     ApplicationIdentity::apply();
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(RUNEPRINT_APP_ID));
     QVERIFY(QFile::exists(QStringLiteral(RUNEPRINT_DESKTOP_ENTRY)));
 }
 
-void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten_data()
+void TestShell::windowGeometryComesFromStoreAndIsNeverWritten_data()
 {
     QTest::addColumn<QVariant>("storedPos");
     QTest::addColumn<QVariant>("storedSize");
@@ -150,7 +132,7 @@ void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten_data()
         << QVariant() << QVariant(QSize(720, 450)) << QPoint(200, 200) << QSize(720, 450);
 }
 
-void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten()
+void TestShell::windowGeometryComesFromStoreAndIsNeverWritten()
 {
     QFETCH(QVariant, storedPos);
     QFETCH(QVariant, storedSize);
@@ -168,26 +150,24 @@ void ShellTest::windowGeometryComesFromStoreAndIsNeverWritten()
     const QString storeFile = QSettings().fileName();
     const bool fileExisted = QFile::exists(storeFile);
 
-    {
-        RuneprintConverter window;
-        QVERIFY(!window.isVisible());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // move() places the frame's corner; the stored size is the size inside the frame.
-        QCOMPARE(window.frameGeometry().topLeft(), position);
-        QCOMPARE(window.size(), size);
+    buildWindow();
+    QVERIFY(!window->isVisible());
+    showWindow();
+    // move() places the frame's corner; the stored size is the size inside the frame.
+    QCOMPARE(window->frameGeometry().topLeft(), position);
+    QCOMPARE(window->size(), size);
 
-        window.move(300, 310);
-        window.resize(900, 700);
-        QTRY_COMPARE(window.size(), QSize(900, 700));
-        window.close();
-    }
+    window->move(300, 310);
+    window->resize(900, 700);
+    QTRY_COMPARE(window->size(), QSize(900, 700));
+    window->close();
+    window.reset();
 
     QCOMPARE(storeContents(), storedBefore);
     QCOMPARE(QFile::exists(storeFile), fileExisted);
 }
 
-void ShellTest::titleGivesNameVersionAndPictureSize_data()
+void TestShell::titleGivesNameVersionAndPictureSize_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("title");
@@ -198,77 +178,78 @@ void ShellTest::titleGivesNameVersionAndPictureSize_data()
                                    << "RUNEPRINT Converter v2.0b - 500x355 pixels";
 }
 
-void ShellTest::titleGivesNameVersionAndPictureSize()
+void TestShell::titleGivesNameVersionAndPictureSize()
 {
     QFETCH(QString, version);
     QFETCH(QString, title);
     QCoreApplication::setApplicationVersion(version);
-    RuneprintConverter window;
-    QCOMPARE(window.windowTitle(), title);
+    buildWindow();
+    QCOMPARE(window->windowTitle(), title);
 }
 
-void ShellTest::controlsShowDefaultSettings()
+// What the user sees at start-up: "01" at random, the smallest font, 130 characters on black,
+// and no effect on.
+void TestShell::controlsShowTheStartSettings()
 {
-    RuneprintConverter window;
-    QCOMPARE(child<QLineEdit>(window, "charactersLine")->text(), QStringLiteral("01"));
-    QVERIFY(child<QRadioButton>(window, "randomButton")->isChecked());
-    QVERIFY(!child<QRadioButton>(window, "sequenceButton")->isChecked());
-    QCOMPARE(child<QComboBox>(window, "fontsizeComboBox")->currentText(),
-             QStringLiteral("Smallest"));
-    QCOMPARE(child<QSpinBox>(window, "imagewidthSpinBox")->value(), 130);
-    QCOMPARE(child<QComboBox>(window, "bgcolourComboBox")->currentText(), QStringLiteral("Black"));
-    for (const char *effect : {"&Invert", "&Grayscale", "&ASCII output"}) {
-        const QAction *entry = action(window, QString::fromLatin1(effect));
-        QVERIFY2(entry->isCheckable() && !entry->isChecked(), effect);
+    QCOMPARE(widget<QLineEdit>("charactersLine")->text(), QStringLiteral("01"));
+    QVERIFY(widget<QRadioButton>("randomButton")->isChecked());
+    QVERIFY(!widget<QRadioButton>("sequenceButton")->isChecked());
+    const auto *sizes = widget<QComboBox>("fontsizeComboBox");
+    QCOMPARE(sizes->currentIndex(), 0);
+    QCOMPARE(sizes->currentText(), QStringLiteral("Smallest"));
+    QCOMPARE(widget<QSpinBox>("imagewidthSpinBox")->value(), 130);
+    QCOMPARE(widget<QComboBox>("bgcolourComboBox")->currentText(), QStringLiteral("Black"));
+    for (const QString &effect : effectEntries) {
+        const QAction *entry = action(effect);
+        QVERIFY2(entry->isCheckable() && !entry->isChecked(), qPrintable(effect));
     }
+}
 
-    const WindowProbe probe(window);
-    compareSettings(probe.conversionSettings(), defaultSettings());
+// The first conversion gets the start settings the command line shares, with no effect on.
+void TestShell::startSettingsAreTheSharedOnes()
+{
+    const WindowProbe probe(*window);
+    compareSettings(probe.conversionSettings(), windowSettings(Choices::startSettings(), false));
 #ifndef Q_OS_WIN
     QCOMPARE(probe.documentsFolder(),
              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 #endif
 }
 
-void ShellTest::formShowsDefaultPicture()
-{
-    RuneprintConverter window;
-    QCOMPARE(child<QLabel>(window, "originalView")->pixmap().size(), QSize(175, 124));
-    QCOMPARE(child<QLabel>(window, "resultView")->pixmap().size(), QSize(500, 355));
-    const auto *displayArea = child<QStackedWidget>(window, "displayArea");
-    QCOMPARE(displayArea->currentWidget()->objectName(), QStringLiteral("scrollArea"));
-    QCOMPARE(displayArea->widget(1)->objectName(), QStringLiteral("textArea"));
-    const auto *textArea = child<QTextEdit>(window, "textArea");
-    QVERIFY(textArea->isReadOnly());
-    QCOMPARE(textArea->toPlainText(),
-             QStringLiteral("Convert an image to display the runeprint here."));
-}
-
-void ShellTest::comboBoxItems_data()
+void TestShell::listsHoldTheSharedChoices_data()
 {
     QTest::addColumn<QString>("comboBox");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QVariantList>("data");
 
-    QTest::newRow("font size") << "fontsizeComboBox"
-                               << QStringList{"Smallest", "Smaller", "Medium",
-                                              "Bigger",   "Biggest", "Enormous"}
-                               << QVariantList{6, 8, 12, 16, 20, 32};
-    QTest::newRow("background") << "bgcolourComboBox" << QStringList{"Black", "White", "Red",
-                                                                     "Green", "Blue",  "Custom..."}
-                                << QVariantList{QColor(0, 0, 0),   QColor(255, 255, 255),
-                                                QColor(255, 0, 0), QColor(0, 255, 0),
-                                                QColor(0, 0, 255), QColor(0, 0, 255)};
+    QStringList sizeNames;
+    QVariantList points;
+    for (const Choices::FontSize &size : Choices::fontSizes) {
+        sizeNames << shown(size.name);
+        points << size.points;
+    }
+    QTest::newRow("font size") << "fontsizeComboBox" << sizeNames << points;
+
+    // "Custom..." comes last.
+    QStringList colourNames;
+    QVariantList colours;
+    for (const Choices::Background &colour : Choices::backgrounds) {
+        colourNames << shown(colour.name);
+        colours << QColor(colour.rgb);
+    }
+    colourNames << shown(Choices::customBackground);
+    colours << QColor(Choices::customPlaceholder);
+    QTest::newRow("background") << "bgcolourComboBox" << colourNames << colours;
 }
 
-void ShellTest::comboBoxItems()
+// Each entry's text, and the value it stands for, of the type the conversion reads.
+void TestShell::listsHoldTheSharedChoices()
 {
     QFETCH(QString, comboBox);
     QFETCH(QStringList, texts);
     QFETCH(QVariantList, data);
 
-    RuneprintConverter window;
-    const auto *box = child<QComboBox>(window, qPrintable(comboBox));
+    const auto *box = widget<QComboBox>(qPrintable(comboBox));
     QCOMPARE(box->count(), texts.size());
     for (int i = 0; i < box->count(); ++i) {
         QCOMPARE(box->itemText(i), texts.at(i));
@@ -278,146 +259,137 @@ void ShellTest::comboBoxItems()
     }
 }
 
-void ShellTest::customEntryComesLastAndBlueIsFoundFirst()
+void TestShell::widthRangeIsTheSharedOne()
 {
-    RuneprintConverter window;
-    const auto *box = child<QComboBox>(window, "bgcolourComboBox");
-    QCOMPARE(box->findText(QStringLiteral("Custom...")), 5);
-    QCOMPARE(box->findData(QColor(0, 0, 255)), 4);
+    const auto *width = widget<QSpinBox>("imagewidthSpinBox");
+    QCOMPARE(width->minimum(), Choices::minimumWidth);
+    QCOMPARE(width->maximum(), Choices::maximumWidth);
 }
 
-void ShellTest::gridCells_data()
+// The window finds its start colour by value; blue, which "Custom..." holds until a colour is
+// picked, must find the "Blue" entry.
+void TestShell::blueFindsItsOwnEntryNotCustom()
 {
-    QTest::addColumn<QString>("widget");
-    QTest::addColumn<QRect>("cell"); // column, row, column span, row span
-
-    QTest::newRow("preview") << "originalView" << QRect(0, 0, 2, 1);
-    QTest::newRow("result side") << "displayArea" << QRect(2, 0, 1, 8);
-    QTest::newRow("characters label") << "charactersLabel" << QRect(0, 1, 1, 1);
-    QTest::newRow("characters") << "charactersLine" << QRect(1, 1, 1, 1);
-    QTest::newRow("random") << "randomButton" << QRect(0, 2, 1, 1);
-    QTest::newRow("sequence") << "sequenceButton" << QRect(1, 2, 1, 1);
-    QTest::newRow("font size label") << "fontsizeLabel" << QRect(0, 3, 1, 1);
-    QTest::newRow("font size") << "fontsizeComboBox" << QRect(1, 3, 1, 1);
-    QTest::newRow("width label") << "imagewidthLabel" << QRect(0, 4, 1, 1);
-    QTest::newRow("width") << "imagewidthSpinBox" << QRect(1, 4, 1, 1);
-    QTest::newRow("background label") << "bgcolourLabel" << QRect(0, 5, 1, 1);
-    QTest::newRow("background") << "bgcolourComboBox" << QRect(1, 5, 1, 1);
-    QTest::newRow("convert") << "convertButton" << QRect(0, 7, 2, 1);
+    const auto *box = widget<QComboBox>("bgcolourComboBox");
+    QCOMPARE(box->findData(QColor(0, 0, 255)), box->findText(QStringLiteral("Blue")));
 }
 
-void ShellTest::gridCells()
+// Down the left side, the preview on top, then each label left of its control on a row of
+// their own, and "Convert!" last; the result takes the right side from top to bottom.
+void TestShell::controlsStandInRowsLeftOfTheResult()
 {
-    QFETCH(QString, widget);
-    QFETCH(QRect, cell);
-
-    RuneprintConverter window;
-    const auto *grid = child<QGridLayout>(window, "gridLayout");
-    const int index = grid->indexOf(child<QWidget>(window, qPrintable(widget)));
-    QVERIFY(index >= 0);
-    int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
-    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    QCOMPARE(QRect(column, row, columnSpan, rowSpan), cell);
-    const Qt::Alignment expected =
-        widget == QLatin1String("convertButton") ? Qt::Alignment(Qt::AlignBottom) : Qt::Alignment();
-    QCOMPARE(grid->itemAt(index)->alignment(), expected);
+    const QList<QList<const char *>> rows = {{"originalView"},
+                                             {"charactersLabel", "charactersLine"},
+                                             {"randomButton", "sequenceButton"},
+                                             {"fontsizeLabel", "fontsizeComboBox"},
+                                             {"imagewidthLabel", "imagewidthSpinBox"},
+                                             {"bgcolourLabel", "bgcolourComboBox"},
+                                             {"convertButton"}};
+    const QRect result = widget<QWidget>("displayArea")->geometry();
+    int above = -1;
+    for (const QList<const char *> &row : rows) {
+        const QRect first = widget<QWidget>(row.first())->geometry();
+        const QRect last = widget<QWidget>(row.last())->geometry();
+        QVERIFY2(first.top() > above && last.top() > above, row.first());
+        QVERIFY2(last.right() < result.left(), row.last());
+        if (row.size() == 2) {
+            QVERIFY2(first.right() < last.left(), row.first());
+            QVERIFY2(first.top() <= last.bottom() && last.top() <= first.bottom(), row.first());
+        }
+        above = qMax(first.bottom(), last.bottom());
+    }
+    QCOMPARE(result.top(), widget<QWidget>("originalView")->geometry().top());
+    QCOMPARE(result.bottom(), widget<QWidget>("convertButton")->geometry().bottom());
 }
 
-void ShellTest::enlargingWindowGrowsOnlyResultSide()
+void TestShell::enlargingWindowGrowsOnlyResultSide()
 {
-    RuneprintConverter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
     const char *const controls[] = {"originalView",     "charactersLabel", "charactersLine",
                                     "randomButton",     "sequenceButton",  "fontsizeLabel",
                                     "fontsizeComboBox", "imagewidthLabel", "imagewidthSpinBox",
                                     "bgcolourLabel",    "bgcolourComboBox"};
     QList<QRect> before;
     for (const char *name : controls)
-        before.append(child<QWidget>(window, name)->geometry());
-    const auto *central = child<QWidget>(window, "centralWidget");
-    const auto *displayArea = child<QWidget>(window, "displayArea");
-    const auto *convert = child<QWidget>(window, "convertButton");
+        before.append(widget<QWidget>(name)->geometry());
+    const auto *central = widget<QWidget>("centralWidget");
+    const auto *displayArea = widget<QWidget>("displayArea");
+    const auto *button = widget<QWidget>("convertButton");
     const QSize resultBefore = displayArea->size();
-    const QSize buttonBefore = convert->size();
+    const QSize buttonBefore = button->size();
 
-    window.resize(window.width() + 300, window.height() + 200);
+    window->resize(window->width() + 300, window->height() + 200);
     QTRY_COMPARE(displayArea->size(), resultBefore + QSize(300, 200));
 
     for (int i = 0; i < int(std::size(controls)); ++i)
-        QCOMPARE(child<QWidget>(window, controls[i])->geometry(), before.at(i));
-    QCOMPARE(convert->size(), buttonBefore);
-    QCOMPARE(convert->height(), 60);
+        QCOMPARE(widget<QWidget>(controls[i])->geometry(), before.at(i));
+    QCOMPARE(button->size(), buttonBefore);
+    QCOMPARE(button->height(), 60);
     // The button stays at the bottom of the left column: the empty space grows above it.
-    QCOMPARE(convert->geometry().bottom(), central->height() - 1 - 3);
+    QCOMPARE(button->geometry().bottom(), central->height() - 1 - 3);
 }
 
-void ShellTest::convertStoresControlValues_data()
+void TestShell::convertTakesTheControls_data()
 {
     QTest::addColumn<QString>("characters");
     QTest::addColumn<bool>("random");
     QTest::addColumn<int>("fontIndex");
-    QTest::addColumn<int>("backgroundIndex");
-    QTest::addColumn<QColor>("picked"); // invalid: no colour picked for "Custom..."
+    QTest::addColumn<QString>("background"); // the entry chosen
+    QTest::addColumn<QColor>("picked");      // for "Custom...": invalid when cancelled
     QTest::addColumn<bool>("effects");
-    QTest::addColumn<int>("fontsize");
-    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("colour"); // the background the conversion gets
 
-    QTest::newRow("Medium on red, in sequence")
-        << "#@" << false << 2 << 2 << QColor() << false << 12 << QColor(255, 0, 0);
+    const auto colourName = [](int index) { return shown(Choices::backgrounds[index].name); };
+    const QString custom = shown(Choices::customBackground);
+    QTest::newRow("Medium on red, in sequence") << "#@" << false << 2 << colourName(2) << QColor()
+                                                << false << QColor(Choices::backgrounds[2].rgb);
     QTest::newRow("Enormous on white, effects on")
-        << "xyz" << true << 5 << 1 << QColor() << true << 32 << QColor(255, 255, 255);
-    QTest::newRow("Custom never picked")
-        << "01" << true << 0 << 5 << QColor() << false << 6 << QColor(0, 0, 255);
+        << "xyz" << true << 5 << colourName(1) << QColor() << true
+        << QColor(Choices::backgrounds[1].rgb);
+    QTest::newRow("Custom cancelled before any pick")
+        << "01" << true << 0 << custom << QColor() << false << QColor(Choices::customPlaceholder);
     QTest::newRow("Custom picked")
-        << "01" << true << 1 << 5 << QColor(10, 20, 30) << false << 8 << QColor(10, 20, 30);
-    QTest::newRow("empty characters")
-        << "" << true << 0 << 0 << QColor() << false << 6 << QColor(0, 0, 0);
+        << "01" << true << 1 << custom << QColor(10, 20, 30) << false << QColor(10, 20, 30);
+    QTest::newRow("empty characters") << "" << true << 0 << colourName(0) << QColor() << false
+                                      << QColor(Choices::backgrounds[0].rgb);
 }
 
-void ShellTest::convertStoresControlValues()
+// The controls reach the settings only when a conversion starts, and then all of them.
+void TestShell::convertTakesTheControls()
 {
     QFETCH(QString, characters);
     QFETCH(bool, random);
     QFETCH(int, fontIndex);
-    QFETCH(int, backgroundIndex);
+    QFETCH(QString, background);
     QFETCH(QColor, picked);
     QFETCH(bool, effects);
-    QFETCH(int, fontsize);
-    QFETCH(QColor, background);
+    QFETCH(QColor, colour);
 
-    RuneprintConverter window;
-    const WindowProbe probe(window);
-    DialogDriver driver;
-    child<QLineEdit>(window, "charactersLine")->setText(characters);
-    child<QRadioButton>(window, random ? "randomButton" : "sequenceButton")->setChecked(true);
-    child<QComboBox>(window, "fontsizeComboBox")->setCurrentIndex(fontIndex);
-    child<QSpinBox>(window, "imagewidthSpinBox")->setValue(24);
-    auto *backgrounds = child<QComboBox>(window, "bgcolourComboBox");
-    backgrounds->setCurrentIndex(backgroundIndex);
-    if (picked.isValid()) {
-        driver.expect(DialogDriver::pickColour(picked));
-        emit backgrounds->activated(backgroundIndex);
-        QCOMPARE(driver.pendingHandlers(), 0);
-    }
-    for (const char *effect : {"&Invert", "&Grayscale", "&ASCII output"})
-        action(window, QString::fromLatin1(effect))->setChecked(effects);
-    // The controls reach the settings only when a conversion starts.
-    QCOMPARE(probe.conversionSettings().value(QStringLiteral("width")), QVariant(130));
+    const WindowProbe probe(*window);
+    const QMap<QString, QVariant> before = probe.conversionSettings();
+    widget<QLineEdit>("charactersLine")->setText(characters);
+    widget<QRadioButton>(random ? "randomButton" : "sequenceButton")->setChecked(true);
+    widget<QComboBox>("fontsizeComboBox")->setCurrentIndex(fontIndex);
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(24);
+    if (background == shown(Choices::customBackground))
+        driver->expect(picked.isValid() ? DialogDriver::pickColour(picked)
+                                        : DialogDriver::reject());
+    chooseBackground(background);
+    QCOMPARE(driver->pendingHandlers(), 0);
+    for (const QString &effect : effectEntries)
+        action(effect)->setChecked(effects);
+    // A colour picked for "Custom..." is taken at once; nothing else is.
+    QMap<QString, QVariant> expectedBefore = before;
+    if (picked.isValid())
+        expectedBefore.insert(QStringLiteral("background"), picked);
+    compareSettings(probe.conversionSettings(), expectedBefore);
 
-    child<QPushButton>(window, "convertButton")->click();
+    convert();
 
-    QVERIFY(driver.unexpected().isEmpty());
-    compareSettings(probe.conversionSettings(), {{QStringLiteral("characters"), characters},
-                                                 {QStringLiteral("random"), random},
-                                                 {QStringLiteral("fontsize"), fontsize},
-                                                 {QStringLiteral("width"), 24},
-                                                 {QStringLiteral("background"), background},
-                                                 {QStringLiteral("invert"), effects},
-                                                 {QStringLiteral("grayscale"), effects},
-                                                 {QStringLiteral("ascii"), effects}});
+    const ConverterSettings taken{characters, random, Choices::fontSizes[fontIndex].points, 24,
+                                  colour};
+    compareSettings(probe.conversionSettings(), windowSettings(taken, effects));
+    QCOMPARE(probe.resultAscii()->section(QLatin1Char('\n'), 0, 0).size(), 24);
 }
 
-QTEST_MAIN(ShellTest)
+QTEST_MAIN(TestShell)
 #include "tst_shell.moc"

@@ -1,24 +1,21 @@
 #include "charactersupply.h"
+#include "choices.h"
 #include "clifixtures.h"
-#include "dialogdriver.h"
 #include "jobrunner.h"
 #include "optionvalues.h"
 #include "resultwriter.h"
-#include "runeprintconverter.h"
-#include "testenvironment.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
+#include <iterator>
 #include <optional>
 
 using CliFixtures::contents;
@@ -49,87 +46,61 @@ QImage translucentPicture()
     return picture;
 }
 
+// The names under which the window's lists show the start settings' font size and background.
+QString startFontName()
+{
+    for (const Choices::FontSize &size : Choices::fontSizes) {
+        if (size.points == Choices::startSettings().fontsize)
+            return QString::fromLatin1(size.name);
+    }
+    return {};
+}
+
+QString startBackgroundName()
+{
+    for (const Choices::Background &colour : Choices::backgrounds) {
+        if (QColor(colour.rgb) == Choices::startSettings().background)
+            return QString::fromLatin1(colour.name);
+    }
+    return {};
+}
+
 } // namespace
 
 // The command-line converter against the window's "Convert!": for the same picture and
 // settings, the files it writes hold the very bytes that the window's Save commands write and
 // the very ASCII text the window shows.
-class TestCliSameAsWindow : public QObject
+class TestCliSameAsWindow : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void windowNamesAndDefaults();
     void sameResults_data();
     void sameResults();
 
 private:
-    template <typename T> T *widget(const char *name) const
-    {
-        return window->findChild<T *>(QString::fromLatin1(name));
-    }
-    QAction *action(const QString &text) const;
     void setUpWindow(const QString &picture, const QString &characters, bool random,
                      const QString &fontSize, int width, const QString &background, bool invert,
                      bool grayscale);
     std::optional<quint32> convertInWindow();
     void saveInWindow(const QString &command, const QString &fileName);
-
-    QTemporaryDir folder;
-    std::unique_ptr<DialogDriver> driver;
-    std::unique_ptr<RuneprintConverter> window;
 };
-
-void TestCliSameAsWindow::initTestCase()
-{
-    TestEnvironment::prepare();
-    QVERIFY(folder.isValid());
-    QVERIFY(CliFixtures::writeFile(folder.filePath(QStringLiteral("translucent.png")),
-                                   CliFixtures::encoded(translucentPicture(), "PNG")));
-}
-
-void TestCliSameAsWindow::init()
-{
-    driver = std::make_unique<DialogDriver>();
-    window = std::make_unique<RuneprintConverter>();
-    window->show();
-}
-
-void TestCliSameAsWindow::cleanup()
-{
-    window.reset();
-    if (driver)
-        QVERIFY2(driver->unexpected().isEmpty(), "a dialog opened that the test did not expect");
-    driver.reset();
-}
-
-QAction *TestCliSameAsWindow::action(const QString &text) const
-{
-    const QList<QAction *> actions = window->findChildren<QAction *>();
-    for (QAction *candidate : actions) {
-        if (candidate->text() == text)
-            return candidate;
-    }
-    return nullptr;
-}
 
 // The font sizes and backgrounds go by the names the window's lists show, to the values those
 // lists hold; with no options the settings are the window's at start-up.
 void TestCliSameAsWindow::windowNamesAndDefaults()
 {
     const auto *sizes = widget<QComboBox>("fontsizeComboBox");
-    QCOMPARE(sizes->count(), 6);
+    QCOMPARE(sizes->count(), int(std::size(Choices::fontSizes)));
     for (int i = 0; i < sizes->count(); ++i) {
         QCOMPARE(OptionValues::fontSize(sizes->itemText(i)), sizes->itemData(i).toInt());
         QCOMPARE(OptionValues::fontSize(QString::number(sizes->itemData(i).toInt())),
                  sizes->itemData(i).toInt());
     }
     const auto *backgrounds = widget<QComboBox>("bgcolourComboBox");
-    QCOMPARE(backgrounds->itemText(backgrounds->count() - 1), QStringLiteral("Custom..."));
+    QCOMPARE(backgrounds->itemText(backgrounds->count() - 1),
+             QString::fromLatin1(Choices::customBackground));
     for (int i = 0; i < backgrounds->count() - 1; ++i) {
         const std::optional<QColor> colour = OptionValues::background(backgrounds->itemText(i));
         QVERIFY2(colour, qPrintable(backgrounds->itemText(i)));
@@ -151,7 +122,7 @@ void TestCliSameAsWindow::windowNamesAndDefaults()
 
 void TestCliSameAsWindow::sameResults_data()
 {
-    QTest::addColumn<QString>("picture"); // empty: the photograph
+    QTest::addColumn<QString>("picture"); // empty: the photograph; else the translucent one
     QTest::addColumn<QString>("characters");
     QTest::addColumn<bool>("random");
     QTest::addColumn<QString>("fontSize"); // as the window's list shows it
@@ -161,9 +132,10 @@ void TestCliSameAsWindow::sameResults_data()
     QTest::addColumn<bool>("grayscale");
     QTest::addColumn<QByteArray>("format");
 
+    const ConverterSettings start = Choices::startSettings();
     QTest::newRow("window's start-up settings")
-        << ""
-        << "01" << true << "Smallest" << 130 << "Black" << false << false << "png"_qba;
+        << "" << start.characters << start.random << startFontName() << start.width
+        << startBackgroundName() << false << false << "png"_qba;
     QTest::newRow("sequence, odd width, JPEG")
         << ""
         << "RUNE" << false << "Smaller" << 61 << "White" << false << false << "jpg"_qba;
@@ -195,8 +167,7 @@ void TestCliSameAsWindow::setUpWindow(const QString &picture, const QString &cha
                                       bool random, const QString &fontSize, int width,
                                       const QString &background, bool invert, bool grayscale)
 {
-    driver->expect(DialogDriver::chooseFile(picture));
-    action(QStringLiteral("&Open..."))->trigger();
+    open(picture);
     QCOMPARE(WindowProbe(*window).sourceImage()->size(), QImage(picture).size());
 
     widget<QLineEdit>("charactersLine")->setText(characters);
@@ -205,14 +176,10 @@ void TestCliSameAsWindow::setUpWindow(const QString &picture, const QString &cha
     sizes->setCurrentIndex(sizes->findText(fontSize));
     widget<QSpinBox>("imagewidthSpinBox")->setValue(width);
 
-    auto *backgrounds = widget<QComboBox>("bgcolourComboBox");
     const bool custom = background.startsWith(QLatin1Char('#'));
-    const int entry = backgrounds->findText(custom ? QStringLiteral("Custom...") : background);
-    QVERIFY(entry >= 0);
     if (custom)
         driver->expect(DialogDriver::pickColour(QColor(background)));
-    backgrounds->setCurrentIndex(entry);
-    emit backgrounds->activated(entry);
+    chooseBackground(custom ? QStringLiteral("Custom...") : background);
     QCOMPARE(driver->pendingHandlers(), 0);
 
     // Invert first, then Grayscale: the order in which the window rebuilds its working picture.
@@ -229,7 +196,7 @@ std::optional<quint32> TestCliSameAsWindow::convertInWindow()
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
         const quint32 before = CharacterSupply::clockSeed();
-        widget<QPushButton>("convertButton")->click();
+        convert();
         if (CharacterSupply::clockSeed() == before)
             return before;
     }
@@ -257,8 +224,10 @@ void TestCliSameAsWindow::sameResults()
     QFETCH(bool, grayscale);
     QFETCH(QByteArray, format);
 
-    const QString path = picture.isEmpty() ? CliFixtures::photo() : folder.filePath(picture);
-    setUpWindow(path, characters, random, fontSize, width, background, invert, grayscale);
+    const QString source =
+        picture.isEmpty() ? CliFixtures::photo()
+                          : writeFile(picture, CliFixtures::encoded(translucentPicture(), "PNG"));
+    setUpWindow(source, characters, random, fontSize, width, background, invert, grayscale);
     if (QTest::currentTestFailed())
         return;
     const std::optional<quint32> seed = convertInWindow();
@@ -267,11 +236,10 @@ void TestCliSameAsWindow::sameResults()
     const WindowProbe probe(*window);
     QVERIFY(probe.resultImage() && !probe.resultImage()->isNull());
     QVERIFY(probe.resultHtml() && probe.resultAscii());
-    // Each row saves into a folder of its own, so no save asks to replace a file.
-    const QTemporaryDir results;
+    // Each row has a folder of its own, so no save asks to replace a file.
     const QString suffix = QString::fromLatin1(format);
-    const QString windowPicture = results.filePath(QStringLiteral("window.") + suffix);
-    const QString windowPage = results.filePath(QStringLiteral("window.html"));
+    const QString windowPicture = path(QStringLiteral("window.") + suffix);
+    const QString windowPage = path(QStringLiteral("window.html"));
     saveInWindow(QStringLiteral("&Save..."), windowPicture);
     saveInWindow(QStringLiteral("Sa&ve HTML..."), windowPage);
 
@@ -289,11 +257,11 @@ void TestCliSameAsWindow::sameResults()
         settings << QStringLiteral("--invert");
     if (grayscale)
         settings << QStringLiteral("--grayscale");
-    const QString cliPicture = results.filePath(QStringLiteral("cli.") + suffix);
-    const QString cliPage = results.filePath(QStringLiteral("cli.html"));
-    const QString cliText = results.filePath(QStringLiteral("cli.txt"));
+    const QString cliPicture = path(QStringLiteral("cli.") + suffix);
+    const QString cliPage = path(QStringLiteral("cli.html"));
+    const QString cliText = path(QStringLiteral("cli.txt"));
     QCOMPARE(runCli(settings + QStringList{"--image", cliPicture, "--html", cliPage, "--ascii",
-                                           cliText, path}),
+                                           cliText, source}),
              int(ExitSuccess));
 
     QCOMPARE(contents(cliPicture), contents(windowPicture));
@@ -303,8 +271,8 @@ void TestCliSameAsWindow::sameResults()
     // The page alone paints nothing and still has the window's characters.
     CliFixtures::PaintLog log;
     const PictureRenderer counting = CliFixtures::countingRenderer(&log);
-    const QString alonePage = results.filePath(QStringLiteral("alone.html"));
-    QCOMPARE(runCli(settings + QStringList{"--html", alonePage, path}, &counting),
+    const QString alonePage = path(QStringLiteral("alone.html"));
+    QCOMPARE(runCli(settings + QStringList{"--html", alonePage, source}, &counting),
              int(ExitSuccess));
     QCOMPARE(log.allocations, 0);
     QCOMPARE(log.rowsPainted, 0);

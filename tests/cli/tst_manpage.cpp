@@ -73,7 +73,7 @@ QStringList missingFrom(const QStringList &names, const QStringList &wanted)
 
 } // namespace
 
-class ManPageTest : public QObject
+class TestManPage : public QObject
 {
     Q_OBJECT
 
@@ -85,7 +85,7 @@ private slots:
     void documentsEveryOptionOfHelp();
 };
 
-void ManPageTest::readsHelpOptions_data()
+void TestManPage::readsHelpOptions_data()
 {
     QTest::addColumn<QString>("help");
     QTest::addColumn<QStringList>("options");
@@ -108,14 +108,14 @@ void ManPageTest::readsHelpOptions_data()
     QTest::newRow("no options part") << "Usage: runeprint-cli picture\n" << QStringList{};
 }
 
-void ManPageTest::readsHelpOptions()
+void TestManPage::readsHelpOptions()
 {
     QFETCH(QString, help);
     QFETCH(QStringList, options);
     QCOMPARE(helpOptions(help), options);
 }
 
-void ManPageTest::readsManPageOptions_data()
+void TestManPage::readsManPageOptions_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("options");
@@ -136,14 +136,14 @@ void ManPageTest::readsManPageOptions_data()
         << QStringList{};
 }
 
-void ManPageTest::readsManPageOptions()
+void TestManPage::readsManPageOptions()
 {
     QFETCH(QString, page);
     QFETCH(QStringList, options);
     QCOMPARE(manPageOptions(page), options);
 }
 
-void ManPageTest::documentsEveryOptionOfHelp()
+void TestManPage::documentsEveryOptionOfHelp()
 {
     QProcess program;
     program.start(QStringLiteral(RUNEPRINT_CLI), {QStringLiteral("--help")});
@@ -164,5 +164,5 @@ void ManPageTest::documentsEveryOptionOfHelp()
              qPrintable("in the manual page, not in --help: " + unknown.join(' ')));
 }
 
-QTEST_GUILESS_MAIN(ManPageTest)
+QTEST_GUILESS_MAIN(TestManPage)
 #include "tst_manpage.moc"

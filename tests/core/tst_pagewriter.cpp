@@ -4,12 +4,10 @@
 #include "corefixtures.h"
 #include "gridrules.h"
 #include "pagewriter.h"
+#include "testpages.h"
 
 #include <QRandomGenerator>
 #include <QTest>
-
-static const QString pageTail = QStringLiteral("</pre>\n</font>\n<!-- IMAGE ENDS HERE -->\n\n"
-                                               "</td></tr></table></body></html>");
 
 static ConverterSettings pageSettings(const QString &characters, int width,
                                       const QColor &background = Qt::black, int fontsize = 8)
@@ -134,14 +132,9 @@ void TestPageWriter::headCarriesBackgroundAndFontSize()
 
     const QImage source = CoreFixtures::solidPicture(10, 10, qRgb(0, 0, 0));
     CharacterSupply supply(QString(), false, 0);
-    const QStringList lines =
-        PageWriter::write(&source, pageSettings(QString(), 10, background, fontsize), supply)
-            .split(QLatin1Char('\n'));
-    QCOMPARE(lines.at(4), QStringLiteral("<body bgcolor=%1 text=white><center><table "
-                                         "align=\"center\" cellpadding=\"10\">")
-                              .arg(name));
-    QCOMPARE(lines.at(5), QStringLiteral("<tr bgcolor=\"%1\"><td>").arg(name));
-    QCOMPARE(lines.at(8), QStringLiteral("<font size=%1>").arg(htmlSize));
+    const QString page =
+        PageWriter::write(&source, pageSettings(QString(), 10, background, fontsize), supply);
+    QVERIFY2(page.startsWith(TestPages::head(name, htmlSize)), qPrintable(page.left(400)));
 }
 
 void TestPageWriter::errorPages_data()
@@ -152,9 +145,9 @@ void TestPageWriter::errorPages_data()
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("reason"); // ConversionError
 
-    const QString noData = QStringLiteral("ERROR: NO IMAGE DATA</pre>");
-    const QString tooSmall = QStringLiteral("ERROR: IMAGE TOO SMALL</pre>");
-    const QString tooLarge = QStringLiteral("ERROR: IMAGE TOO LARGE</pre>");
+    const QString noData = QStringLiteral("ERROR: NO IMAGE DATA");
+    const QString tooSmall = QStringLiteral("ERROR: IMAGE TOO SMALL");
+    const QString tooLarge = QStringLiteral("ERROR: IMAGE TOO LARGE");
     const int noImage = int(ConversionError::NoImage);
     const int empty = int(ConversionError::EmptyGrid);
     const int large = int(ConversionError::GridTooLarge);
@@ -190,10 +183,7 @@ void TestPageWriter::errorPages()
                                            supply, progress, &reported);
     QCOMPARE(int(reported), reason);
 
-    const QString head = PageWriter::head(Qt::white, 12);
-    QVERIFY(head.endsWith(QLatin1String("<!-- IMAGE BEGINS HERE -->\n<font size=4>\n<pre>")));
-    QCOMPARE(page, head + error + QLatin1String("\n</td></tr></table></body></html>"));
-    QVERIFY(!page.contains(QLatin1String("IMAGE ENDS HERE")));
+    QCOMPARE(page, TestPages::errorPage(QStringLiteral("#ffffff"), 4, error));
     QVERIFY(!started);
     QCOMPARE(supply.position(), 0);
 }
@@ -226,7 +216,7 @@ void TestPageWriter::gridFollowsThePageRule()
     const QString page =
         PageWriter::write(&picture, pageSettings(QStringLiteral("x"), width), supply, progress);
 
-    QVERIFY(page.endsWith(pageTail));
+    QVERIFY(page.endsWith(TestPages::tail()));
     QCOMPARE(started, QList<QSize>{QSize(width, rows)});
     const QStringList body = bodyRows(page);
     QCOMPARE(body.size(), rows);
@@ -354,13 +344,13 @@ void TestPageWriter::stopsOnlyWhenAsked()
         PageWriter::write(&source, pageSettings(QStringLiteral("x"), 20), supply, shown);
     QCOMPARE(rowsShown, 6);
     QCOMPARE(bodyRows(whole).size(), 6); // 0.43 * 20 / 64 * 48 = 6.45
-    QVERIFY(whole.endsWith(pageTail));
+    QVERIFY(whole.endsWith(TestPages::tail()));
 
     ConversionProgress stopping;
     stopping.rowDone = [](int rowsDone) { return rowsDone < 2; };
     const QString stopped =
         PageWriter::write(&source, pageSettings(QStringLiteral("x"), 20), supply, stopping);
-    QVERIFY(!stopped.endsWith(pageTail));
+    QVERIFY(!stopped.endsWith(TestPages::tail()));
     QVERIFY(stopped.endsWith(QLatin1String("xxxxxxxxxxxxxxxxxxxx</font>\n")));
     QCOMPARE(stopped.count(QLatin1String("</font>\n")), 2);
 }
@@ -374,7 +364,8 @@ static QString pageByTheRule(const QImage &source, const ConverterSettings &sett
         GridRules::scaleGrid(source, settings.width,
                              GridRules::pageRows(source.width(), source.height(), settings.width),
                              Qt::SmoothTransformation);
-    QString page = PageWriter::head(settings.background, settings.fontsize);
+    QString page =
+        TestPages::head(settings.background.name(), PageWriter::htmlFontSize(settings.fontsize));
     for (int y = 0; y < grid.height(); ++y) {
         page += QStringLiteral("<font color=");
         for (int x = 0; x < grid.width(); ++x) {
@@ -386,7 +377,7 @@ static QString pageByTheRule(const QImage &source, const ConverterSettings &sett
         }
         page += QStringLiteral("</font>\n");
     }
-    return page + pageTail;
+    return page + TestPages::tail();
 }
 
 // Noise from a small palette (runs of every length), in the given format; with alpha, equal

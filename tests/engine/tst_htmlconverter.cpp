@@ -1,8 +1,10 @@
+#include "convertersettings.h"
 #include "corefixtures.h"
 #include "dialogdriver.h"
 #include "gridrules.h"
 #include "htmlconverter.h"
 #include "rowpainter.h"
+#include "testpages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,20 +18,12 @@
 
 #include <functional>
 
+// The window's settings map for these settings.
 static QMap<QString, QVariant> conversionSettings(const QString &characters, int width,
                                                   int fontsize = 12, bool random = false,
                                                   const QColor &background = Qt::black)
 {
-    QMap<QString, QVariant> settings;
-    settings.insert(QStringLiteral("characters"), characters);
-    settings.insert(QStringLiteral("random"), random);
-    settings.insert(QStringLiteral("fontsize"), fontsize);
-    settings.insert(QStringLiteral("width"), width);
-    settings.insert(QStringLiteral("background"), background);
-    settings.insert(QStringLiteral("invert"), false);
-    settings.insert(QStringLiteral("grayscale"), false);
-    settings.insert(QStringLiteral("ascii"), false);
-    return settings;
+    return ConverterSettings{characters, random, fontsize, width, background}.toMap();
 }
 
 // What a progress dialog of a conversion looked like, and the values it was given.
@@ -121,8 +115,8 @@ class TestHtmlConverter : public QObject
 private slots:
     void initTestCase();
     void noPictureIsReported();
-    void pictureTooLargeIsReported();
-    void memoryFailureIsReported();
+    void refusedPictureIsReported_data();
+    void refusedPictureIsReported();
     void progressIsShownOncePerRow();
     void abortKeepsTheRowsDone_data();
     void abortKeepsTheRowsDone();
@@ -169,9 +163,9 @@ void TestHtmlConverter::noPictureIsReported()
     HtmlConverter converter(nullptr, conversionSettings(QStringLiteral("ab"), 10));
 
     QVERIFY(converter.convertToImage(&window).isNull());
-    const QString &page = converter.convertToHtml(&window);
-    QVERIFY(page.endsWith(
-        QLatin1String("<pre>ERROR: NO IMAGE DATA</pre>\n</td></tr></table></body></html>")));
+    QCOMPARE(
+        converter.convertToHtml(&window),
+        TestPages::errorPage(QStringLiteral("#000000"), 4, QStringLiteral("ERROR: NO IMAGE DATA")));
     const QString &ascii = converter.convertToAscii(&window);
     QVERIFY(ascii.isEmpty());
     QVERIFY(!ascii.isNull());
@@ -187,49 +181,62 @@ void TestHtmlConverter::noPictureIsReported()
     QVERIFY(driver.unexpected().isEmpty());
 }
 
-// 3000 columns of a 26-pixel cell: far past the limit. The page and the text still come.
-void TestHtmlConverter::pictureTooLargeIsReported()
+void TestHtmlConverter::refusedPictureIsReported_data()
 {
-    DialogDriver driver;
-    QList<BoxSeen> boxes;
-    expectBox(driver, &boxes);
-    QImage source = CoreFixtures::solidPicture(640, 480, qRgb(0, 0, 0));
-    ProgressWatcher watcher;
-    HtmlConverter converter(&source, conversionSettings(QStringLiteral("ab"), 3000, 32));
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("fontsize");
+    QTest::addColumn<bool>("memory"); // whether the picture's memory can be had
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("pageRows");
 
-    QVERIFY(converter.convertToImage(&window).isNull());
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, QStringLiteral("Unable to convert: size too large (>32768 pixels)!"));
-    QVERIFY(watcher.seen.isEmpty()); // no progress dialog for a refused picture
-
-    const QString &page = converter.convertToHtml(&window);
-    QVERIFY(page.endsWith(QLatin1String("<!-- IMAGE ENDS HERE -->\n\n"
-                                        "</td></tr></table></body></html>")));
-    // 0.43 * 3000 / 640 * 480 = 967.5 rows
-    QCOMPARE(page.count(QLatin1String("</font>\n")), 967 + 1);
-    const QString &ascii = converter.convertToAscii(&window);
-    const CellMetrics cell = CellMetrics::measure(32, CellMetrics::screenDpi());
-    const qint64 lines = GridRules::pictureRows(640, 480, 3000, cell.width(), cell.height());
-    QVERIFY(lines > 0);
-    QCOMPARE(ascii.size(), lines * 3001);
-    QVERIFY(driver.unexpected().isEmpty());
+    // 3000 columns of a 26-pixel cell: far past the limit. 0.43 * 3000 / 640 * 480 = 967.5
+    // rows of page.
+    QTest::newRow("too large") << QSize(640, 480) << 3000 << 32 << true
+                               << "size too large (>32768 pixels)" << 967;
+    // 0.43 * 10 / 64 * 48 = 3.2 rows of page.
+    QTest::newRow("no memory") << QSize(64, 48) << 10 << 12 << false << "size too large for memory"
+                               << 3;
 }
 
-void TestHtmlConverter::memoryFailureIsReported()
+// A picture that cannot be made is reported in a box before any progress shows; the page and
+// the text still come in full.
+void TestHtmlConverter::refusedPictureIsReported()
 {
+    QFETCH(QSize, source);
+    QFETCH(int, width);
+    QFETCH(int, fontsize);
+    QFETCH(bool, memory);
+    QFETCH(QString, reason);
+    QFETCH(int, pageRows);
+
     DialogDriver driver;
     QList<BoxSeen> boxes;
     expectBox(driver, &boxes);
-    QImage source = CoreFixtures::solidPicture(64, 48, qRgb(0, 0, 0));
-    HtmlConverter converter(&source, conversionSettings(QStringLiteral("ab"), 10));
-    PictureRenderer noMemory;
-    noMemory.setAllocator([](const QSize &, QImage::Format) { return QImage(); });
-    converter.setPictureRenderer(noMemory);
+    QImage picture = CoreFixtures::solidPicture(source.width(), source.height(), qRgb(0, 0, 0));
+    ProgressWatcher watcher;
+    HtmlConverter converter(&picture, conversionSettings(QStringLiteral("ab"), width, fontsize));
+    if (!memory) {
+        PictureRenderer noMemory;
+        noMemory.setAllocator([](const QSize &, QImage::Format) { return QImage(); });
+        converter.setPictureRenderer(noMemory);
+    }
 
     QVERIFY(converter.convertToImage(&window).isNull());
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QStringLiteral("Unable to convert image"));
-    QCOMPARE(boxes[0].text, QStringLiteral("Unable to convert: size too large for memory!"));
+    QCOMPARE(boxes[0].text, QStringLiteral("Unable to convert: %1!").arg(reason));
+    QVERIFY(watcher.seen.isEmpty());
+
+    const QString &page = converter.convertToHtml(&window);
+    QVERIFY(page.endsWith(TestPages::tail()));
+    QCOMPARE(page.count(QLatin1String("</font>\n")), pageRows + 1);
+    const QString &ascii = converter.convertToAscii(&window);
+    const CellMetrics cell = CellMetrics::measure(fontsize, CellMetrics::screenDpi());
+    const qint64 lines =
+        GridRules::pictureRows(source.width(), source.height(), width, cell.width(), cell.height());
+    QVERIFY(lines > 0);
+    QCOMPARE(ascii.size(), lines * (width + 1));
     QVERIFY(driver.unexpected().isEmpty());
 }
 
@@ -312,7 +319,7 @@ void TestHtmlConverter::abortKeepsTheRowsDone()
     QCOMPARE(ascii, QStringLiteral("------\n").repeated(rowsDone));
     // 0.43 * 6 / 60 * 100 = 4.3 rows, all of them.
     QCOMPARE(page.count(QStringLiteral("WWWWWW</font>\n")), 4);
-    QVERIFY(page.endsWith(QLatin1String("</td></tr></table></body></html>")));
+    QVERIFY(page.endsWith(TestPages::tail()));
 }
 
 // "01" in sequence: the picture's 3 by 2 cells take six characters, so the page, one row of
@@ -360,10 +367,9 @@ void TestHtmlConverter::missingSettingsKeys()
     const QImage picture = empty.convertToImage(&window);
     QCOMPARE(picture.size(), QSize(3, 2));
     QCOMPARE(CoreFixtures::paintedPixels(picture, picture.rect(), qRgb(0, 0, 0)), 0);
-    const QString page = empty.convertToHtml(&window);
-    QVERIFY(page.contains(QLatin1String("<body bgcolor=#000000 text=white>")));
-    QVERIFY(page.endsWith(QLatin1String("<font size=1>\n<pre>ERROR: IMAGE TOO SMALL</pre>\n"
-                                        "</td></tr></table></body></html>")));
+    QCOMPARE(empty.convertToHtml(&window),
+             TestPages::errorPage(QStringLiteral("#000000"), 1,
+                                  QStringLiteral("ERROR: IMAGE TOO SMALL")));
     QCOMPARE(empty.convertToAscii(&window), QString());
 
     auto settings = conversionSettings(QString(), 4);

@@ -3,7 +3,7 @@
 #include <QTest>
 
 // The preview size and window title rules of the window's display.
-class TestWorkflowRules : public QObject
+class TestDisplayRules : public QObject
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ private slots:
     void windowTitle();
 };
 
-void TestWorkflowRules::previewSize_data()
+void TestDisplayRules::previewSize_data()
 {
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("preview");
@@ -35,14 +35,14 @@ void TestWorkflowRules::previewSize_data()
     QTest::newRow("empty") << QSize(0, 0) << QSize();
 }
 
-void TestWorkflowRules::previewSize()
+void TestDisplayRules::previewSize()
 {
     QFETCH(QSize, picture);
     QFETCH(QSize, preview);
     QCOMPARE(DisplayRules::previewSize(picture), preview);
 }
 
-void TestWorkflowRules::windowTitle_data()
+void TestDisplayRules::windowTitle_data()
 {
     QTest::addColumn<std::optional<QSize>>("resultSize");
     QTest::addColumn<QString>("title");
@@ -54,14 +54,14 @@ void TestWorkflowRules::windowTitle_data()
     QTest::newRow("nothing on show") << std::optional<QSize>() << "RUNEPRINT Converter v2.5";
 }
 
-void TestWorkflowRules::windowTitle()
+void TestDisplayRules::windowTitle()
 {
     QFETCH(std::optional<QSize>, resultSize);
     QFETCH(QString, title);
-    QCOMPARE(DisplayRules::windowTitle(QStringLiteral("RUNEPRINT Converter"),
-                                       QStringLiteral("2.5"), resultSize),
+    QCOMPARE(DisplayRules::windowTitle(QStringLiteral("RUNEPRINT Converter"), QStringLiteral("2.5"),
+                                       resultSize),
              title);
 }
 
-QTEST_APPLESS_MAIN(TestWorkflowRules)
-#include "tst_workflow_rules.moc"
+QTEST_APPLESS_MAIN(TestDisplayRules)
+#include "tst_displayrules.moc"

@@ -1,19 +1,17 @@
-#include "tst_workflow_fixture.h"
+#include "testpictures.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QTest>
-#include <QTextEdit>
 
-using namespace WorkflowFiles;
+using namespace TestPictures;
 
 // Opening pictures: the dialog, formats, unreadable files, large pictures, and the effects on a
 // new picture.
-class TestWorkflowLoading : public WorkflowFixture
+class TestOpenPicture : public WindowFixture
 {
     Q_OBJECT
 
@@ -35,9 +33,9 @@ private:
 
 // Opens a file that cannot be read, expecting the loader's box and leaving every visible and
 // held state as it was.
-void TestWorkflowLoading::openExpectingFailure(const QString &path)
+void TestOpenPicture::openExpectingFailure(const QString &path)
 {
-    const WindowState before = state();
+    const State before = state();
     driver->expect(DialogDriver::chooseFile(path));
     driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("&Open..."))->trigger();
@@ -50,9 +48,9 @@ void TestWorkflowLoading::openExpectingFailure(const QString &path)
     verifySame(before, state());
 }
 
-void TestWorkflowLoading::openCancelled()
+void TestOpenPicture::openCancelled()
 {
-    const WindowState before = state();
+    const State before = state();
     QStringList filters;
     QString selectedFilter;
     driver->expect([&](QWidget *dialog) {
@@ -76,7 +74,7 @@ void TestWorkflowLoading::openCancelled()
     verifySame(before, state());
 }
 
-void TestWorkflowLoading::openUnreadable_data()
+void TestOpenPicture::openUnreadable_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -90,7 +88,7 @@ void TestWorkflowLoading::openUnreadable_data()
     QTest::newRow("decompression bomb") << "bomb.jpg" << jpegClaiming(60000, 60000);
 }
 
-void TestWorkflowLoading::openUnreadable()
+void TestOpenPicture::openUnreadable()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -99,7 +97,7 @@ void TestWorkflowLoading::openUnreadable()
     openExpectingFailure(path);
 }
 
-void TestWorkflowLoading::openFormats_data()
+void TestOpenPicture::openFormats_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
@@ -124,7 +122,7 @@ void TestWorkflowLoading::openFormats_data()
         << "transparent.png" << encoded(transparent, "PNG") << opaqueTransparent;
 }
 
-void TestWorkflowLoading::openFormats()
+void TestOpenPicture::openFormats()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
@@ -149,17 +147,17 @@ void TestWorkflowLoading::openFormats()
     QCOMPARE(widget<QLabel>("resultView")->pixmap().size(), QSize(3, 2));
 }
 
-void TestWorkflowLoading::openSameFileTwice()
+void TestOpenPicture::openSameFileTwice()
 {
     const QString path = writeFile(QStringLiteral("twice.png"), encoded(paletteReference(), "PNG"));
     open(path);
-    const WindowState once = state();
+    const State once = state();
     open(path);
     verifySame(once, state());
     QCOMPARE(driver->log().size(), 2);
 }
 
-void TestWorkflowLoading::openLargePicture()
+void TestOpenPicture::openLargePicture()
 {
     // 100 megapixels take 381 MiB once decoded, more than Qt lets a reader allocate by
     // default; a photograph of that size must still open.
@@ -175,16 +173,16 @@ void TestWorkflowLoading::openLargePicture()
     QCOMPARE(widget<QLabel>("originalView")->pixmap().size(), QSize(175, 175));
 }
 
-void TestWorkflowLoading::openAfterConversionKeepsTexts()
+void TestOpenPicture::openAfterConversionKeepsTexts()
 {
     convert();
-    const WindowState converted = state();
+    const State converted = state();
     QVERIFY(converted.html && converted.ascii);
 
     const QString path = writeFile(QStringLiteral("next.bmp"), encoded(paletteReference(), "BMP"));
     open(path);
 
-    const WindowState loaded = state();
+    const State loaded = state();
     QCOMPARE(loaded.html, converted.html);
     QCOMPARE(loaded.ascii, converted.ascii);
     QCOMPARE(loaded.textPage, converted.textPage);
@@ -192,7 +190,7 @@ void TestWorkflowLoading::openAfterConversionKeepsTexts()
     QCOMPARE(loaded.title, appTitle + QStringLiteral(" - 3x2 pixels"));
 }
 
-void TestWorkflowLoading::openWithEffectsOn_data()
+void TestOpenPicture::openWithEffectsOn_data()
 {
     QTest::addColumn<bool>("invert");
     QTest::addColumn<bool>("gray");
@@ -205,7 +203,7 @@ void TestWorkflowLoading::openWithEffectsOn_data()
     QTest::newRow("both") << true << true << qRgb(236, 236, 236);
 }
 
-void TestWorkflowLoading::openWithEffectsOn()
+void TestOpenPicture::openWithEffectsOn()
 {
     QFETCH(bool, invert);
     QFETCH(bool, gray);
@@ -228,5 +226,5 @@ void TestWorkflowLoading::openWithEffectsOn()
     QCOMPARE(action(QStringLiteral("&Grayscale"))->isChecked(), gray);
 }
 
-QTEST_MAIN(TestWorkflowLoading)
-#include "tst_workflow_loading.moc"
+QTEST_MAIN(TestOpenPicture)
+#include "tst_openpicture.moc"

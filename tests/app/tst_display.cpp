@@ -1,5 +1,5 @@
 #include "resultpixmap.h"
-#include "tst_workflow_fixture.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
@@ -30,7 +30,7 @@ static void restoreResources(int withdrawn)
 
 // What the window shows at start-up, and what the result view and the title say in each state
 // of the result picture.
-class TestWorkflowDisplay : public WorkflowFixture
+class TestDisplay : public WindowFixture
 {
     Q_OBJECT
 
@@ -40,7 +40,7 @@ private slots:
     void resultStates();
 };
 
-void TestWorkflowDisplay::startUp()
+void TestDisplay::startUp()
 {
     const WindowProbe probe(*window);
     const QImage defaultPicture(QStringLiteral(":/default.jpg"));
@@ -59,12 +59,16 @@ void TestWorkflowDisplay::startUp()
     QCOMPARE(shown.size(), QSize(500, 355));
     QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), *probe.resultImage());
     QCOMPARE(window->windowTitle(), appTitle + QStringLiteral(" - 500x355 pixels"));
-    QCOMPARE(widget<QTextEdit>("textArea")->toPlainText(),
-             QStringLiteral("Convert an image to display the runeprint here."));
+    // The text page says what it is for, and takes no typing.
+    auto *textArea = widget<QTextEdit>("textArea");
+    const QString notice = QStringLiteral("Convert an image to display the runeprint here.");
+    QCOMPARE(textArea->toPlainText(), notice);
+    QTest::keyClicks(textArea, QStringLiteral("typed"));
+    QCOMPARE(textArea->toPlainText(), notice);
     QCOMPARE(widget<QStackedWidget>("displayArea")->currentIndex(), 0);
 }
 
-void TestWorkflowDisplay::resultStates_data()
+void TestDisplay::resultStates_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("text");
@@ -81,7 +85,7 @@ void TestWorkflowDisplay::resultStates_data()
            "Please decrease conversion width.";
 }
 
-void TestWorkflowDisplay::resultStates()
+void TestDisplay::resultStates()
 {
     QFETCH(QString, how);
     QFETCH(QString, text);
@@ -90,7 +94,7 @@ void TestWorkflowDisplay::resultStates()
         window.reset();
         const int withdrawn = withdrawResources();
         driver->expect(DialogDriver::press(QMessageBox::Ok));
-        window = std::make_unique<RuneprintConverter>();
+        buildWindow();
         restoreResources(withdrawn);
         QCOMPARE(driver->log().size(), 1);
         QCOMPARE(driver->log()[0].text, QStringLiteral("Unable to load :/default.jpg."));
@@ -118,5 +122,5 @@ void TestWorkflowDisplay::resultStates()
     QCOMPARE(window->windowTitle(), appTitle);
 }
 
-QTEST_MAIN(TestWorkflowDisplay)
-#include "tst_workflow_display.moc"
+QTEST_MAIN(TestDisplay)
+#include "tst_display.moc"

@@ -1,9 +1,6 @@
 #include "applicationidentity.h"
-#include "dialogdriver.h"
 #include "projectidentity.h"
-#include "runeprintconverter.h"
-#include "testenvironment.h"
-#include "windowlookup.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
@@ -40,15 +37,11 @@ QString describe(const QAction *entry)
 
 } // namespace
 
-class ShellMenusTest : public QObject
+class TestShellMenus : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void menus_data();
     void menus();
     void shortcutsTriggerTheirEntries_data();
@@ -61,55 +54,35 @@ private slots:
     void helpPageHasHeadingAndFiveQuestions();
 };
 
-void ShellMenusTest::initTestCase()
+void TestShellMenus::menus_data()
 {
-    TestEnvironment::prepare();
-}
-
-void ShellMenusTest::init()
-{
-    QSettings().clear();
-}
-
-void ShellMenusTest::cleanup()
-{
-    QSettings().clear();
-    ApplicationIdentity::apply();
-}
-
-void ShellMenusTest::menus_data()
-{
-    QTest::addColumn<QString>("menu");
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("File") << "menuRuneprint_Converter" << 0 << "&File"
+    QTest::newRow("File") << 0 << "&File"
                           << QStringList{"&Open... [Ctrl+O] +icon", "&Save... [Ctrl+S] +icon",
                                          "Sa&ve HTML...",           "-",
                                          "&Print... [Ctrl+P]",      "-",
                                          "E&xit [Ctrl+Q]"};
-    QTest::newRow("Effects") << "menuEffects" << 1 << "&Effects"
+    QTest::newRow("Effects") << 1 << "&Effects"
                              << QStringList{"&Invert [Ctrl+I] unchecked",
                                             "&Grayscale [Ctrl+G] unchecked", "-",
                                             "&ASCII output unchecked"};
-    QTest::newRow("Help") << "menuHelp" << 2 << "&Help"
-                          << QStringList{"&Help +icon", "&About", "-", "About &Qt"};
+    QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Help +icon", "&About", "-", "About &Qt"};
 }
 
-void ShellMenusTest::menus()
+void TestShellMenus::menus()
 {
-    QFETCH(QString, menu);
     QFETCH(int, position);
     QFETCH(QString, title);
     QFETCH(QStringList, entries);
 
-    RuneprintConverter window;
-    const auto *shown = child<QMenu>(window, qPrintable(menu));
+    const QList<QAction *> bar = window->menuBar()->actions();
+    QCOMPARE(bar.size(), 3);
+    const QMenu *shown = bar.at(position)->menu();
+    QVERIFY(shown);
     QCOMPARE(shown->title(), title);
-    const auto *bar = child<QMenuBar>(window, "menuBar");
-    QCOMPARE(bar->actions().size(), 3);
-    QCOMPARE(bar->actions().indexOf(shown->menuAction()), position);
 
     QStringList described;
     const QList<QAction *> actions = shown->actions();
@@ -118,44 +91,43 @@ void ShellMenusTest::menus()
     QCOMPARE(described, entries);
 }
 
-void ShellMenusTest::shortcutsTriggerTheirEntries_data()
+void TestShellMenus::shortcutsTriggerTheirEntries_data()
 {
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("opensDialog");
 
-    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "&Open...";
-    QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "&Save...";
-    QTest::newRow("Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << "&Print...";
-    QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "E&xit";
-    QTest::newRow("Ctrl+I") << QKeySequence(Qt::CTRL | Qt::Key_I) << "&Invert";
-    QTest::newRow("Ctrl+G") << QKeySequence(Qt::CTRL | Qt::Key_G) << "&Grayscale";
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "&Open..." << true;
+    QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "&Save..." << true;
+    QTest::newRow("Ctrl+P") << QKeySequence(Qt::CTRL | Qt::Key_P) << "&Print..." << true;
+    QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "E&xit" << false;
+    QTest::newRow("Ctrl+I") << QKeySequence(Qt::CTRL | Qt::Key_I) << "&Invert" << false;
+    QTest::newRow("Ctrl+G") << QKeySequence(Qt::CTRL | Qt::Key_G) << "&Grayscale" << false;
 }
 
-void ShellMenusTest::shortcutsTriggerTheirEntries()
+void TestShellMenus::shortcutsTriggerTheirEntries()
 {
     QFETCH(QKeySequence, keys);
     QFETCH(QString, entry);
+    QFETCH(bool, opensDialog);
 
-    RuneprintConverter window;
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    DialogDriver driver; // closes whatever dialog the command opens
-    QAction *target = action(window, entry);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    if (opensDialog)
+        driver->expect(DialogDriver::reject());
+    QAction *target = action(entry);
     QSignalSpy triggered(target, &QAction::triggered);
 
-    QTest::keySequence(&window, keys);
+    QTest::keySequence(window.get(), keys);
     QCOMPARE(triggered.size(), 1);
+    QCOMPARE(driver->log().size(), opensDialog ? 1 : 0);
     if (target->isCheckable())
         QVERIFY(target->isChecked());
 }
 
-void ShellMenusTest::exitClosesWindowAndEndsEventLoopWithZero()
+void TestShellMenus::exitClosesWindowAndEndsEventLoopWithZero()
 {
-    RuneprintConverter window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QAction *exit = action(window, QStringLiteral("E&xit"));
+    QAction *exit = action(QStringLiteral("E&xit"));
     QTimer::singleShot(0, exit, &QAction::trigger);
     // Ends a broken test instead of waiting forever for the loop to quit.
     QTimer guard;
@@ -164,11 +136,11 @@ void ShellMenusTest::exitClosesWindowAndEndsEventLoopWithZero()
     guard.start(10000);
 
     QCOMPARE(QApplication::exec(), 0);
-    QVERIFY(!window.isVisible());
+    QVERIFY(!window->isVisible());
     QVERIFY(QSettings().allKeys().isEmpty());
 }
 
-void ShellMenusTest::helpMenuBoxesLeaveWindowAlone_data()
+void TestShellMenus::helpMenuBoxesLeaveWindowAlone_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("title");
@@ -183,55 +155,52 @@ void ShellMenusTest::helpMenuBoxesLeaveWindowAlone_data()
                               << "About Qt" << false;
 }
 
-void ShellMenusTest::helpMenuBoxesLeaveWindowAlone()
+void TestShellMenus::helpMenuBoxesLeaveWindowAlone()
 {
     QFETCH(QString, entry);
     QFETCH(QString, title);
     QFETCH(bool, overWindow);
 
-    RuneprintConverter window;
-    const QString titleBefore = window.windowTitle();
-    const QMap<QString, QVariant> settingsBefore = WindowProbe(window).conversionSettings();
-    DialogDriver driver;
+    const QString titleBefore = window->windowTitle();
+    const QMap<QString, QVariant> settingsBefore = WindowProbe(*window).conversionSettings();
     QWidget *parent = nullptr;
     bool modal = false;
-    driver.expect([&](QWidget *dialog) {
+    driver->expect([&](QWidget *dialog) {
         parent = dialog->parentWidget();
         modal = dialog->isModal();
         DialogDriver::press(QMessageBox::Ok)(dialog);
     });
 
-    action(window, entry)->trigger();
+    action(entry)->trigger();
 
-    QCOMPARE(driver.log().size(), 1);
-    QCOMPARE(driver.log().first().className, QStringLiteral("QMessageBox"));
-    QCOMPARE(driver.log().first().title, title);
+    QCOMPARE(driver->log().size(), 1);
+    QCOMPARE(driver->log().first().className, QStringLiteral("QMessageBox"));
+    QCOMPARE(driver->log().first().title, title);
     QVERIFY(modal);
     if (overWindow)
-        QCOMPARE(parent, &window);
-    QCOMPARE(window.windowTitle(), titleBefore);
-    QVERIFY(WindowProbe(window).conversionSettings() == settingsBefore);
+        QCOMPARE(parent, window.get());
+    QCOMPARE(window->windowTitle(), titleBefore);
+    QVERIFY(WindowProbe(*window).conversionSettings() == settingsBefore);
 }
 
-void ShellMenusTest::aboutPageShowsVersionAndReadme_data()
+void TestShellMenus::aboutPageShowsVersionAndReadme_data()
 {
     QTest::addColumn<QString>("version");
     QTest::newRow("the program's") << RUNEPRINT_VERSION;
     QTest::newRow("other version") << "3.2-beta";
 }
 
-void ShellMenusTest::aboutPageShowsVersionAndReadme()
+void TestShellMenus::aboutPageShowsVersionAndReadme()
 {
     QFETCH(QString, version);
     QCoreApplication::setApplicationVersion(version);
-    RuneprintConverter window;
-    DialogDriver driver;
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    buildWindow();
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
 
-    action(window, QStringLiteral("&About"))->trigger();
+    action(QStringLiteral("&About"))->trigger();
 
-    QCOMPARE(driver.log().size(), 1);
-    const QString page = driver.log().first().text;
+    QCOMPARE(driver->log().size(), 1);
+    const QString page = driver->log().first().text;
     const QString opening =
         QStringLiteral("The <b>RUNEPRINT Converter</b> is currently under development<br />and "
                        "will likely do nothing when you hit the Convert button, <br />but bear "
@@ -249,16 +218,14 @@ void ShellMenusTest::aboutPageShowsVersionAndReadme()
     QVERIFY2(page.contains(link), qPrintable(page));
 }
 
-void ShellMenusTest::helpPageHasHeadingAndFiveQuestions()
+void TestShellMenus::helpPageHasHeadingAndFiveQuestions()
 {
-    RuneprintConverter window;
-    DialogDriver driver;
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
 
-    action(window, QStringLiteral("&Help"))->trigger();
+    action(QStringLiteral("&Help"))->trigger();
 
-    QCOMPARE(driver.log().size(), 1);
-    const QString page = driver.log().first().text;
+    QCOMPARE(driver->log().size(), 1);
+    const QString page = driver->log().first().text;
     QVERIFY(page.startsWith(QStringLiteral("<p><b>RUNEPRINT Converter FAQ</b></p>")));
     const QStringList questions = {
         QStringLiteral("1. How do I use the converter?"),
@@ -275,5 +242,5 @@ void ShellMenusTest::helpPageHasHeadingAndFiveQuestions()
     QVERIFY(!page.contains(QStringLiteral("%1")));
 }
 
-QTEST_MAIN(ShellMenusTest)
-#include "tst_shell_menus.moc"
+QTEST_MAIN(TestShellMenus)
+#include "tst_shellmenus.moc"

@@ -1,7 +1,5 @@
-#include "dialogdriver.h"
-#include "runeprintconverter.h"
-#include "testenvironment.h"
 #include "testfiles.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
@@ -11,20 +9,15 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 
 // Saving the result picture and the HTML page through the File menu, with the file dialogs
 // and message boxes answered by the test.
-class TestOutputSave : public QObject
+class TestSave : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void savePicture_data();
     void savePicture();
     void saveCancelledShowsNothing();
@@ -42,20 +35,14 @@ private slots:
     void saveHtmlOnFullDiskKeepsExistingFile();
 
 private:
-    QString path(const QString &name) const { return folder->filePath(name); }
-    QAction *action(const QString &text) const;
-    void convert(const QString &characters, int width);
-    static void expectMessage(const DialogDriver &driver, const QString &title,
-                              const QString &text);
-
-    QTemporaryDir home;
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<RuneprintConverter> window;
+    void convertWith(const QString &characters, int width);
+    // Checks that every dialog came as expected and the last one was this message box.
+    void expectMessage(const QString &title, const QString &text) const;
 };
 
 using TestFiles::contents;
+using TestFiles::entries;
 using TestFiles::FileSizeLimit;
-using TestFiles::writeFile;
 
 static QByteArray formatOf(const QString &fileName)
 {
@@ -69,60 +56,26 @@ static QString shown(const QString &fileName)
     return QDir::toNativeSeparators(fileName);
 }
 
-void TestOutputSave::initTestCase()
+void TestSave::convertWith(const QString &characters, int width)
 {
-    // A home of the test's own, with a documents folder for the save dialogs to start in.
-    QVERIFY(home.isValid());
-    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
-    qputenv("HOME", QFile::encodeName(home.path()));
-    TestEnvironment::prepare();
-}
-
-void TestOutputSave::init()
-{
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    window = std::make_unique<RuneprintConverter>();
-    window->show();
-}
-
-void TestOutputSave::cleanup()
-{
-    window.reset();
-    folder.reset();
-}
-
-QAction *TestOutputSave::action(const QString &text) const
-{
-    const QList<QAction *> actions = window->findChildren<QAction *>();
-    for (QAction *candidate : actions) {
-        if (candidate->text() == text)
-            return candidate;
-    }
-    return nullptr;
-}
-
-void TestOutputSave::convert(const QString &characters, int width)
-{
-    window->findChild<QLineEdit *>(QStringLiteral("charactersLine"))->setText(characters);
-    window->findChild<QSpinBox *>(QStringLiteral("imagewidthSpinBox"))->setValue(width);
-    QVERIFY(QMetaObject::invokeMethod(window.get(), "convert"));
+    widget<QLineEdit>("charactersLine")->setText(characters);
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(width);
+    convert();
     QVERIFY(WindowProbe(*window).resultHtml());
 }
 
-void TestOutputSave::expectMessage(const DialogDriver &driver, const QString &title,
-                                   const QString &text)
+void TestSave::expectMessage(const QString &title, const QString &text) const
 {
-    QVERIFY(driver.unexpected().isEmpty());
-    QCOMPARE(driver.pendingHandlers(), 0);
-    QVERIFY(!driver.log().isEmpty());
-    const DialogDriver::Seen &last = driver.log().last();
+    QVERIFY(driver->unexpected().isEmpty());
+    QCOMPARE(driver->pendingHandlers(), 0);
+    QVERIFY(!driver->log().isEmpty());
+    const DialogDriver::Seen &last = driver->log().last();
     QCOMPARE(last.className, QStringLiteral("QMessageBox"));
     QCOMPARE(last.title, title);
     QCOMPARE(last.text, text);
 }
 
-void TestOutputSave::savePicture_data()
+void TestSave::savePicture_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter"); // empty: the filter the dialog opens with
@@ -166,7 +119,7 @@ void TestOutputSave::savePicture_data()
                                     << "png"_qba;
 }
 
-void TestOutputSave::savePicture()
+void TestSave::savePicture()
 {
     QFETCH(QString, typed);
     QFETCH(QString, filter);
@@ -174,20 +127,18 @@ void TestOutputSave::savePicture()
     QFETCH(QByteArray, format);
 
     const QImage result = *WindowProbe(*window).resultImage();
-    DialogDriver driver;
-    driver.expect(DialogDriver::chooseFile(path(typed), filter));
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    driver->expect(DialogDriver::chooseFile(path(typed), filter));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("&Save..."))->trigger();
 
-    QCOMPARE(driver.log().first().title, QStringLiteral("Save Runeprint"));
+    QCOMPARE(driver->log().first().title, QStringLiteral("Save Runeprint"));
     if (format.isEmpty()) {
-        expectMessage(driver, "Unable to save file",
-                      "Unable to save file: " + shown(path(written)));
-        QVERIFY(QDir(folder->path()).isEmpty());
+        expectMessage("Unable to save file", "Unable to save file: " + shown(path(written)));
+        QVERIFY(entries(folder->path()).isEmpty());
         return;
     }
-    expectMessage(driver, "File Saved", "Successfully saved as " + shown(path(written)));
-    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList(written));
+    expectMessage("File Saved", "Successfully saved as " + shown(path(written)));
+    QCOMPARE(entries(folder->path()), QStringList(written));
     QCOMPARE(formatOf(path(written)), format);
     const QImage back(path(written), format.constData());
     QCOMPARE(back.size(), result.size());
@@ -196,23 +147,22 @@ void TestOutputSave::savePicture()
                  result.convertToFormat(QImage::Format_RGB32));
 }
 
-void TestOutputSave::saveCancelledShowsNothing()
+void TestSave::saveCancelledShowsNothing()
 {
-    DialogDriver driver;
-    driver.expect(DialogDriver::reject());
+    driver->expect(DialogDriver::reject());
     action(QStringLiteral("&Save..."))->trigger();
 
-    QCOMPARE(driver.log().size(), 1);
-    QCOMPARE(driver.log().first().className, QStringLiteral("QFileDialog"));
+    QCOMPARE(driver->log().size(), 1);
+    QCOMPARE(driver->log().first().className, QStringLiteral("QFileDialog"));
     // The dialog starts in the documents folder.
     const QString documents = WindowProbe(*window).documentsFolder();
     QVERIFY2(QFileInfo(documents).isDir(), qPrintable(documents));
-    QCOMPARE(QFileInfo(driver.log().first().text).canonicalFilePath(),
+    QCOMPARE(QFileInfo(driver->log().first().text).canonicalFilePath(),
              QFileInfo(documents).canonicalFilePath());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(driver->unexpected().isEmpty());
 }
 
-void TestOutputSave::saveAfterLoadWritesLoadedPicture()
+void TestSave::saveAfterLoadWritesLoadedPicture()
 {
     QImage picture(7, 5, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
@@ -221,39 +171,35 @@ void TestOutputSave::saveAfterLoadWritesLoadedPicture()
     }
     QVERIFY(picture.save(path("loaded.png")));
 
-    DialogDriver driver;
-    driver.expect(DialogDriver::chooseFile(path("loaded.png")));
-    action(QStringLiteral("&Open..."))->trigger();
-    driver.expect(DialogDriver::chooseFile(path("saved"), QStringLiteral("BMP (*.bmp)")));
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    open(path("loaded.png"));
+    driver->expect(DialogDriver::chooseFile(path("saved"), QStringLiteral("BMP (*.bmp)")));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("&Save..."))->trigger();
 
-    expectMessage(driver, "File Saved", "Successfully saved as " + shown(path("saved.bmp")));
+    expectMessage("File Saved", "Successfully saved as " + shown(path("saved.bmp")));
     QCOMPARE(QImage(path("saved.bmp")).convertToFormat(QImage::Format_RGB32), picture);
 }
 
-void TestOutputSave::saveIntoMissingFolderFails()
+void TestSave::saveIntoMissingFolderFails()
 {
     const QString target = path("missing/pic.png");
-    DialogDriver driver;
-    driver.expect(DialogDriver::chooseFile(target));
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    driver->expect(DialogDriver::chooseFile(target));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("&Save..."))->trigger();
 
-    expectMessage(driver, "Unable to save file", "Unable to save file: " + shown(target));
+    expectMessage("Unable to save file", "Unable to save file: " + shown(target));
     QVERIFY(!QFileInfo::exists(path("missing")));
 }
 
-void TestOutputSave::saveOnFullDiskKeepsExistingFile()
+void TestSave::saveOnFullDiskKeepsExistingFile()
 {
 #ifdef Q_OS_UNIX
     const QByteArray original = "the picture saved last time";
-    QVERIFY(writeFile(path("keep.png"), original));
+    QVERIFY(TestFiles::writeFile(path("keep.png"), original));
 
-    DialogDriver driver;
-    driver.expect(DialogDriver::chooseFile(path("keep.png")));
-    driver.expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    driver->expect(DialogDriver::chooseFile(path("keep.png")));
+    driver->expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
     {
         FileSizeLimit full(4096);
         if (!full.isActive())
@@ -261,60 +207,57 @@ void TestOutputSave::saveOnFullDiskKeepsExistingFile()
         action(QStringLiteral("&Save..."))->trigger();
     }
 
-    expectMessage(driver, "Unable to save file", "Unable to save file: " + shown(path("keep.png")));
+    expectMessage("Unable to save file", "Unable to save file: " + shown(path("keep.png")));
     QCOMPARE(contents(path("keep.png")), original);
-    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden), {"keep.png"});
+    QCOMPARE(entries(folder->path()), QStringList(QStringLiteral("keep.png")));
 #else
     QSKIP("needs a per-process file size limit");
 #endif
 }
 
-void TestOutputSave::completedNameAsksBeforeReplacing_data()
+void TestSave::completedNameAsksBeforeReplacing_data()
 {
     QTest::addColumn<bool>("replace");
     QTest::newRow("yes replaces") << true;
     QTest::newRow("no keeps the file and says nothing") << false;
 }
 
-void TestOutputSave::completedNameAsksBeforeReplacing()
+void TestSave::completedNameAsksBeforeReplacing()
 {
     QFETCH(bool, replace);
     const QByteArray original = "an earlier picture";
-    QVERIFY(writeFile(path("pic.png"), original));
+    QVERIFY(TestFiles::writeFile(path("pic.png"), original));
 
-    DialogDriver driver;
-    driver.expect(DialogDriver::chooseFile(path("pic"), QStringLiteral("PNG (*.png)")));
-    driver.expect(DialogDriver::press(replace ? QMessageBox::Yes : QMessageBox::No));
+    driver->expect(DialogDriver::chooseFile(path("pic"), QStringLiteral("PNG (*.png)")));
+    driver->expect(DialogDriver::press(replace ? QMessageBox::Yes : QMessageBox::No));
     if (replace)
-        driver.expect(DialogDriver::press(QMessageBox::Ok));
+        driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("&Save..."))->trigger();
 
-    QVERIFY(driver.log().size() >= 2);
-    const DialogDriver::Seen &question = driver.log().at(1);
+    QVERIFY(driver->log().size() >= 2);
+    const DialogDriver::Seen &question = driver->log().at(1);
     QCOMPARE(question.title, QStringLiteral("Save Runeprint"));
     QCOMPARE(question.text, QStringLiteral("pic.png already exists.\nDo you want to replace it?"));
     if (replace) {
-        expectMessage(driver, "File Saved", "Successfully saved as " + shown(path("pic.png")));
+        expectMessage("File Saved", "Successfully saved as " + shown(path("pic.png")));
         QCOMPARE(formatOf(path("pic.png")), "png"_qba);
     } else {
-        QCOMPARE(driver.log().size(), 2);
+        QCOMPARE(driver->log().size(), 2);
         QCOMPARE(contents(path("pic.png")), original);
     }
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(driver->unexpected().isEmpty());
 }
 
-void TestOutputSave::saveHtmlBeforeConversion()
+void TestSave::saveHtmlBeforeConversion()
 {
-    DialogDriver driver;
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("Sa&ve HTML..."))->trigger();
 
-    QCOMPARE(driver.log().size(), 1);
-    expectMessage(driver, "Save HTML Error",
-                  "No runeprint in memory yet! Convert something first.");
+    QCOMPARE(driver->log().size(), 1);
+    expectMessage("Save HTML Error", "No runeprint in memory yet! Convert something first.");
 }
 
-void TestOutputSave::saveHtmlNames_data()
+void TestSave::saveHtmlNames_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
@@ -329,38 +272,36 @@ void TestOutputSave::saveHtmlNames_data()
                                      << "page.txt.html";
 }
 
-void TestOutputSave::saveHtmlNames()
+void TestSave::saveHtmlNames()
 {
     QFETCH(QString, typed);
     QFETCH(QString, written);
-    convert(QStringLiteral("01"), 20);
+    convertWith(QStringLiteral("01"), 20);
 
-    DialogDriver driver;
-    driver.expect(DialogDriver::chooseFile(path(typed)));
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    driver->expect(DialogDriver::chooseFile(path(typed)));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("Sa&ve HTML..."))->trigger();
 
-    QCOMPARE(driver.log().first().title, QStringLiteral("Save Runeprint in HTML"));
-    expectMessage(driver, "File Saved", "Successfully saved as " + shown(path(written)));
-    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList(written));
+    QCOMPARE(driver->log().first().title, QStringLiteral("Save Runeprint in HTML"));
+    expectMessage("File Saved", "Successfully saved as " + shown(path(written)));
+    QCOMPARE(entries(folder->path()), QStringList(written));
 }
 
-void TestOutputSave::saveHtmlWritesPageUnchanged()
+void TestSave::saveHtmlWritesPageUnchanged()
 {
     // Characters outside ASCII and the four that the page escapes.
-    convert(QStringLiteral("Äж€<&\"'"), 30);
+    convertWith(QStringLiteral("Äж€<&\"'"), 30);
     const QString page = *WindowProbe(*window).resultHtml();
     QVERIFY(page.contains(QStringLiteral("€")));
     // A longer file of the same name must be replaced, not partly overwritten.
-    QVERIFY(writeFile(path("page.html"), QByteArray(page.toUtf8().size() * 2, 'x')));
+    QVERIFY(TestFiles::writeFile(path("page.html"), QByteArray(page.toUtf8().size() * 2, 'x')));
 
-    DialogDriver driver;
-    driver.expect(DialogDriver::chooseFile(path("page.html")));
-    driver.expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    driver->expect(DialogDriver::chooseFile(path("page.html")));
+    driver->expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("Sa&ve HTML..."))->trigger();
 
-    expectMessage(driver, "File Saved", "Successfully saved as " + shown(path("page.html")));
+    expectMessage("File Saved", "Successfully saved as " + shown(path("page.html")));
     const QByteArray bytes = contents(path("page.html"));
     QVERIFY(bytes.startsWith("<!DOCTYPE HTML")); // no byte-order mark
     QVERIFY(!bytes.contains('\r'));
@@ -368,37 +309,35 @@ void TestOutputSave::saveHtmlWritesPageUnchanged()
     QCOMPARE(bytes, page.toUtf8());
 }
 
-void TestOutputSave::saveHtmlUnableToOpen()
+void TestSave::saveHtmlUnableToOpen()
 {
-    convert(QStringLiteral("01"), 20);
+    convertWith(QStringLiteral("01"), 20);
     const QString target = path("missing/page.html");
     QFile probe(target);
     QVERIFY(!probe.open(QIODevice::WriteOnly));
 
-    DialogDriver driver;
-    driver.expect(DialogDriver::chooseFile(target));
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    driver->expect(DialogDriver::chooseFile(target));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
     action(QStringLiteral("Sa&ve HTML..."))->trigger();
 
-    QCOMPARE(driver.log().size(), 2);
-    expectMessage(driver, "Unable to open file", probe.errorString());
+    QCOMPARE(driver->log().size(), 2);
+    expectMessage("Unable to open file", probe.errorString());
     QVERIFY(!QFileInfo::exists(path("missing")));
 }
 
-void TestOutputSave::saveHtmlOnFullDiskKeepsExistingFile()
+void TestSave::saveHtmlOnFullDiskKeepsExistingFile()
 {
 #ifdef Q_OS_UNIX
     // A page small enough to wait in the stream's buffer until it is flushed.
-    convert(QStringLiteral("01"), 20);
+    convertWith(QStringLiteral("01"), 20);
     const qsizetype pageBytes = WindowProbe(*window).resultHtml()->toUtf8().size();
     QVERIFY2(pageBytes > 2048 && pageBytes < 16000, QByteArray::number(pageBytes));
     const QByteArray original = "the page saved last time";
-    QVERIFY(writeFile(path("keep.html"), original));
+    QVERIFY(TestFiles::writeFile(path("keep.html"), original));
 
-    DialogDriver driver;
-    driver.expect(DialogDriver::chooseFile(path("keep.html")));
-    driver.expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
-    driver.expect(DialogDriver::press(QMessageBox::Ok));
+    driver->expect(DialogDriver::chooseFile(path("keep.html")));
+    driver->expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
     {
         FileSizeLimit full(1024);
         if (!full.isActive())
@@ -406,14 +345,13 @@ void TestOutputSave::saveHtmlOnFullDiskKeepsExistingFile()
         action(QStringLiteral("Sa&ve HTML..."))->trigger();
     }
 
-    expectMessage(driver, "Unable to save file",
-                  "Unable to save file: " + shown(path("keep.html")));
+    expectMessage("Unable to save file", "Unable to save file: " + shown(path("keep.html")));
     QCOMPARE(contents(path("keep.html")), original);
-    QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden), {"keep.html"});
+    QCOMPARE(entries(folder->path()), QStringList(QStringLiteral("keep.html")));
 #else
     QSKIP("needs a per-process file size limit");
 #endif
 }
 
-QTEST_MAIN(TestOutputSave)
-#include "tst_outputsave.moc"
+QTEST_MAIN(TestSave)
+#include "tst_save.moc"

@@ -1,36 +1,36 @@
-#include "tst_workflow_fixture.h"
+#include "choices.h"
+#include "testpages.h"
+#include "testpictures.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
-using namespace WorkflowFiles;
+using namespace TestPictures;
 
-// "Convert!": the three results and the title, the settings it takes from the controls, a
-// runeprint too wide to make, and an aborted picture conversion.
-class TestWorkflowConvert : public WorkflowFixture
+// "Convert!": the three results and the title, a runeprint too wide to make, and an aborted
+// picture conversion.
+class TestConvert : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void convertReplacesResults();
-    void settingsWaitForConvert();
     void convertTooWide();
     void abortPictureConversion();
 };
 
-void TestWorkflowConvert::convertReplacesResults()
+void TestConvert::convertReplacesResults()
 {
     const QImage loaded = *WindowProbe(*window).resultImage();
     convert();
-    const WindowState first = state();
+    const State first = state();
     QVERIFY(first.result && first.html && first.ascii);
     QVERIFY(!first.result->isNull());
     QVERIFY(*first.result != loaded);
@@ -39,11 +39,11 @@ void TestWorkflowConvert::convertReplacesResults()
                                          .arg(first.result->height()));
     QCOMPARE(first.resultPixmap.size(), first.result->size());
     QCOMPARE(first.textPage, *first.ascii);
-    QCOMPARE(first.ascii->section(QLatin1Char('\n'), 0, 0).size(), 130);
+    QCOMPARE(first.ascii->section(QLatin1Char('\n'), 0, 0).size(), Choices::startSettings().width);
 
     widget<QSpinBox>("imagewidthSpinBox")->setValue(60);
     convert();
-    const WindowState second = state();
+    const State second = state();
     QVERIFY(second.result->width() < first.result->width());
     QCOMPARE(second.resultPixmap.size(), second.result->size());
     QVERIFY(*second.html != *first.html);
@@ -54,27 +54,7 @@ void TestWorkflowConvert::convertReplacesResults()
                                           .arg(second.result->height()));
 }
 
-void TestWorkflowConvert::settingsWaitForConvert()
-{
-    const QMap<QString, QVariant> initial = WindowProbe(*window).conversionSettings();
-    widget<QLineEdit>("charactersLine")->setText(QStringLiteral("ab"));
-    widget<QRadioButton>("sequenceButton")->setChecked(true);
-    widget<QComboBox>("fontsizeComboBox")->setCurrentIndex(2);
-    widget<QSpinBox>("imagewidthSpinBox")->setValue(77);
-    chooseBackground(QStringLiteral("Red"));
-    QCOMPARE(WindowProbe(*window).conversionSettings(), initial);
-
-    convert();
-    const QMap<QString, QVariant> &settings = WindowProbe(*window).conversionSettings();
-    QCOMPARE(settings.value(QStringLiteral("characters")).toString(), QStringLiteral("ab"));
-    QCOMPARE(settings.value(QStringLiteral("random")).toBool(), false);
-    QCOMPARE(settings.value(QStringLiteral("fontsize")).toInt(), 12);
-    QCOMPARE(settings.value(QStringLiteral("width")).toInt(), 77);
-    QCOMPARE(settings.value(QStringLiteral("background")).value<QColor>(), QColor(255, 0, 0));
-    QCOMPARE(WindowProbe(*window).resultAscii()->section(QLatin1Char('\n'), 0, 0).size(), 77);
-}
-
-void TestWorkflowConvert::convertTooWide()
+void TestConvert::convertTooWide()
 {
     convertTooWideExpectingBox();
 
@@ -87,16 +67,15 @@ void TestWorkflowConvert::convertTooWide()
     QVERIFY(probe.resultImage() && probe.resultImage()->isNull());
 
     const QString &html = *probe.resultHtml();
-    QVERIFY(html.contains(QLatin1String("<!-- IMAGE ENDS HERE -->")));
-    QVERIFY(html.endsWith(QLatin1String("</td></tr></table></body></html>")));
+    QVERIFY(html.endsWith(TestPages::tail()));
     const QStringList lines = probe.resultAscii()->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
     for (const QString &line : lines)
-        QCOMPARE(line.size(), 3000);
+        QCOMPARE(line.size(), Choices::maximumWidth);
     QCOMPARE(widget<QTextEdit>("textArea")->toPlainText(), *probe.resultAscii());
 }
 
-void TestWorkflowConvert::abortPictureConversion()
+void TestConvert::abortPictureConversion()
 {
     // A flat red picture on black, so that every row of cells shows ink; one character, so
     // that the page and the text do not depend on where the picture stopped.
@@ -106,7 +85,7 @@ void TestWorkflowConvert::abortPictureConversion()
     widget<QLineEdit>("charactersLine")->setText(QStringLiteral("X"));
     widget<QSpinBox>("imagewidthSpinBox")->setValue(3000);
     convert();
-    const WindowState complete = state();
+    const State complete = state();
 
     // The progress dialog lets events through once per row after it has appeared, 50 ms into
     // the conversion; the first chance to cancel it comes then. Width 3000 makes a picture that
@@ -127,7 +106,7 @@ void TestWorkflowConvert::abortPictureConversion()
     canceller.stop();
     QVERIFY(cancelled);
 
-    const WindowState aborted = state();
+    const State aborted = state();
     QCOMPARE(aborted.html, complete.html);
     QCOMPARE(aborted.ascii, complete.ascii);
     QCOMPARE(aborted.result->size(), complete.result->size());
@@ -152,5 +131,5 @@ void TestWorkflowConvert::abortPictureConversion()
     QVERIFY(!cellRowHasInk(*aborted.result, rows - 1));
 }
 
-QTEST_MAIN(TestWorkflowConvert)
-#include "tst_workflow_convert.moc"
+QTEST_MAIN(TestConvert)
+#include "tst_convert.moc"

@@ -1,4 +1,7 @@
-#include "tst_workflow_fixture.h"
+#include "choices.h"
+#include "pagewriter.h"
+#include "testpages.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QComboBox>
@@ -16,38 +19,47 @@ static QString firstDialogText(const QList<DialogDriver::Seen> &log, const QStri
 
 // The "Custom..." background: the colour its dialog starts on, a cancelled dialog, and the
 // picked colour in the next results.
-class TestWorkflowColour : public WorkflowFixture
+class TestCustomBackground : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void customColourStart_data();
     void customColourStart();
-    void customColourCancelled();
     void customColourReachesResults();
 };
 
-void TestWorkflowColour::customColourStart_data()
+void TestCustomBackground::customColourStart_data()
 {
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QString>("startColour");
+    QTest::addColumn<QString>("startColour");  // where the colour dialog starts
+    QTest::addColumn<QString>("customColour"); // what "Custom..." holds before that
 
     // A step names a background entry to choose; "Custom=#rrggbb" picks that colour in the
     // dialog, "Custom=cancel" cancels it, and "convert" presses "Convert!".
-    QTest::newRow("at start-up: the default, not the placeholder") << QStringList() << "#000000";
-    QTest::newRow("fixed colour chosen, not converted") << QStringList{"Red"} << "#000000";
-    QTest::newRow("fixed colour converted") << QStringList{"Red", "convert"} << "#ff0000";
-    QTest::newRow("chosen again after a pick") << QStringList{"Custom=#0c2238"} << "#0c2238";
-    QTest::newRow("pick, then cancelled")
-        << QStringList{"Custom=#0c2238", "Custom=cancel"} << "#0c2238";
+    const QString start = Choices::startSettings().background.name();
+    const QString placeholder = QColor(Choices::customPlaceholder).name();
+    QTest::newRow("at start-up: the start colour, not the placeholder")
+        << QStringList() << start << placeholder;
+    QTest::newRow("fixed colour chosen, not converted")
+        << QStringList{"Red"} << start << placeholder;
+    QTest::newRow("fixed colour converted")
+        << QStringList{"Red", "convert"} << "#ff0000" << placeholder;
+    QTest::newRow("chosen again after a pick") << QStringList{"Custom=#0c2238"} << "#0c2238"
+                                               << "#0c2238";
+    QTest::newRow("pick, then cancelled twice")
+        << QStringList{"Custom=#0c2238", "Custom=cancel", "Custom=cancel"} << "#0c2238"
+        << "#0c2238";
     QTest::newRow("pick, then a fixed colour converted")
-        << QStringList{"Custom=#0c2238", "Blue", "convert"} << "#0000ff";
+        << QStringList{"Custom=#0c2238", "Blue", "convert"} << "#0000ff"
+        << "#0c2238";
 }
 
-void TestWorkflowColour::customColourStart()
+void TestCustomBackground::customColourStart()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, startColour);
+    QFETCH(QString, customColour);
 
     int colourDialogs = 0;
     for (const QString &step : steps) {
@@ -64,6 +76,9 @@ void TestWorkflowColour::customColourStart()
             chooseBackground(step);
         }
     }
+    auto *combo = widget<QComboBox>("bgcolourComboBox");
+    const int custom = combo->findText(QStringLiteral("Custom..."));
+    QCOMPARE(combo->itemData(custom), QVariant(QColor(customColour)));
     driver->expect(DialogDriver::pickColour(QColor(QStringLiteral("#123456"))));
     chooseBackground(QStringLiteral("Custom..."));
 
@@ -73,30 +88,11 @@ void TestWorkflowColour::customColourStart()
     QCOMPARE(log.last().text, startColour);
     QCOMPARE(WindowProbe(*window).conversionSettings().value(QStringLiteral("background")),
              QVariant(QColor(QStringLiteral("#123456"))));
-    auto *combo = widget<QComboBox>("bgcolourComboBox");
     QCOMPARE(combo->currentText(), QStringLiteral("Custom..."));
     QCOMPARE(combo->currentData(), QVariant(QColor(QStringLiteral("#123456"))));
 }
 
-void TestWorkflowColour::customColourCancelled()
-{
-    const QColor picked(12, 34, 56);
-    driver->expect(DialogDriver::pickColour(picked));
-    chooseBackground(QStringLiteral("Custom..."));
-    driver->expect(DialogDriver::reject());
-    chooseBackground(QStringLiteral("Custom..."));
-    driver->expect(DialogDriver::reject());
-    chooseBackground(QStringLiteral("Custom..."));
-
-    const QList<DialogDriver::Seen> &log = driver->log();
-    QCOMPARE(log.size(), 3);
-    QCOMPARE(log[2].text, picked.name());
-    QCOMPARE(WindowProbe(*window).conversionSettings().value(QStringLiteral("background")),
-             QVariant(picked));
-    QCOMPARE(widget<QComboBox>("bgcolourComboBox")->currentData(), QVariant(picked));
-}
-
-void TestWorkflowColour::customColourReachesResults()
+void TestCustomBackground::customColourReachesResults()
 {
     const QColor picked(12, 34, 56);
     driver->expect(DialogDriver::pickColour(picked));
@@ -105,16 +101,16 @@ void TestWorkflowColour::customColourReachesResults()
 
     const WindowProbe probe(*window);
     QCOMPARE(firstDialogText(driver->log(), QStringLiteral("QColorDialog")),
-             QStringLiteral("#000000"));
+             Choices::startSettings().background.name());
     // The border around the cells is pure background.
     QCOMPARE(probe.resultImage()->pixel(0, 0), picked.rgb());
     QCOMPARE(probe.resultImage()->pixel(probe.resultImage()->width() - 1,
                                         probe.resultImage()->height() - 1),
              picked.rgb());
-    QVERIFY(probe.resultHtml()->contains(QLatin1String("<body bgcolor=#0c2238 text=white>")));
-    QVERIFY(probe.resultHtml()->contains(QLatin1String("<tr bgcolor=\"#0c2238\"><td>")));
+    const int htmlSize = PageWriter::htmlFontSize(Choices::startSettings().fontsize);
+    QVERIFY(probe.resultHtml()->startsWith(TestPages::head(QStringLiteral("#0c2238"), htmlSize)));
     QCOMPARE(widget<QComboBox>("bgcolourComboBox")->currentText(), QStringLiteral("Custom..."));
 }
 
-QTEST_MAIN(TestWorkflowColour)
-#include "tst_workflow_colour.moc"
+QTEST_MAIN(TestCustomBackground)
+#include "tst_custombackground.moc"

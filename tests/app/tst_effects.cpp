@@ -1,72 +1,75 @@
-#include "tst_workflow_fixture.h"
+#include "choices.h"
+#include "testpictures.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
 
-using namespace WorkflowFiles;
+using namespace TestPictures;
 
 // Invert, Grayscale and ASCII output, and the font of the text page.
-class TestWorkflowEffects : public WorkflowFixture
+class TestEffects : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void invertTwice();
-    void grayscaleOnOff();
+    void effectOnAndOff_data();
+    void effectOnAndOff();
     void effectOrder_data();
     void effectOrder();
     void asciiOutputFlipsPage();
     void textFontFollowsConversion();
 };
 
-void TestWorkflowEffects::invertTwice()
+void TestEffects::effectOnAndOff_data()
 {
-    const WindowState before = state();
-    QAction *invert = action(QStringLiteral("&Invert"));
-    invert->trigger();
-    const WindowState inverted = state();
-    QVERIFY(invert->isChecked());
-    QVERIFY(WindowProbe(*window).conversionSettings().value(QStringLiteral("invert")).toBool());
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<bool>("grayscale");
+
+    QTest::newRow("Invert") << "&Invert"
+                            << "invert" << true << false;
+    QTest::newRow("Grayscale") << "&Grayscale"
+                               << "grayscale" << false << true;
+}
+
+// An effect changes the picture to be converted and its preview at once, and nothing else;
+// switched off again, it leaves the window as it was.
+void TestEffects::effectOnAndOff()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, setting);
+    QFETCH(bool, invert);
+    QFETCH(bool, grayscale);
+
+    const State before = state();
+    QAction *effect = action(entry);
+    effect->trigger();
+    const State on = state();
+    QVERIFY(effect->isChecked());
+    QVERIFY(WindowProbe(*window).conversionSettings().value(setting).toBool());
     QImage expected = *before.source;
-    expected.invertPixels(QImage::InvertRgb);
-    QCOMPARE(*inverted.working, expected);
-    QVERIFY(inverted.preview != before.preview);
-    QCOMPARE(*inverted.source, *before.source);
-    QCOMPARE(*inverted.result, *before.result);
-    QCOMPARE(inverted.resultPixmap, before.resultPixmap);
-    QCOMPARE(inverted.title, before.title);
+    Choices::applyEffects(expected, invert, grayscale);
+    QVERIFY(expected != *before.source);
+    QCOMPARE(*on.working, expected);
+    QVERIFY(on.preview != before.preview);
+    QCOMPARE(*on.source, *before.source);
+    QCOMPARE(*on.result, *before.result);
+    QCOMPARE(on.resultPixmap, before.resultPixmap);
+    QCOMPARE(on.title, before.title);
 
-    invert->trigger();
-    QVERIFY(!invert->isChecked());
-    QVERIFY(!WindowProbe(*window).conversionSettings().value(QStringLiteral("invert")).toBool());
+    effect->trigger();
+    QVERIFY(!effect->isChecked());
+    QVERIFY(!WindowProbe(*window).conversionSettings().value(setting).toBool());
     verifySame(before, state());
 }
 
-void TestWorkflowEffects::grayscaleOnOff()
-{
-    const WindowState before = state();
-    QAction *grayscale = action(QStringLiteral("&Grayscale"));
-    grayscale->trigger();
-    const QImage gray = *WindowProbe(*window).workingImage();
-    QVERIFY(gray != *before.source);
-    for (int y = 0; y < gray.height(); ++y) {
-        for (int x = 0; x < gray.width(); ++x) {
-            const QRgb pixel = gray.pixel(x, y);
-            QVERIFY(qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel));
-        }
-    }
-    QVERIFY(WindowProbe(*window).conversionSettings().value(QStringLiteral("grayscale")).toBool());
-    QCOMPARE(window->windowTitle(), before.title);
-    QCOMPARE(*WindowProbe(*window).resultImage(), *before.result);
-
-    grayscale->trigger();
-    verifySame(before, state());
-}
-
-void TestWorkflowEffects::effectOrder_data()
+void TestEffects::effectOrder_data()
 {
     QTest::addColumn<QString>("toggles");
     QTest::addColumn<int>("level");
@@ -79,7 +82,7 @@ void TestWorkflowEffects::effectOrder_data()
     QTest::newRow("grayscale off under invert") << "GIG" << 245;
 }
 
-void TestWorkflowEffects::effectOrder()
+void TestEffects::effectOrder()
 {
     QFETCH(QString, toggles);
     QFETCH(int, level);
@@ -101,14 +104,15 @@ void TestWorkflowEffects::effectOrder()
         QCOMPARE(pixel, qRgb(245, 235, 225));
 }
 
-void TestWorkflowEffects::asciiOutputFlipsPage()
+void TestEffects::asciiOutputFlipsPage()
 {
-    const WindowState before = state();
+    const State before = state();
     QAction *ascii = action(QStringLiteral("&ASCII output"));
     ascii->trigger();
 
-    WindowState flipped = state();
+    State flipped = state();
     QCOMPARE(flipped.page, 1);
+    QCOMPARE(widget<QStackedWidget>("displayArea")->currentWidget(), widget<QTextEdit>("textArea"));
     QCOMPARE(flipped.textPage, QStringLiteral("Convert an image to display the runeprint here."));
     QVERIFY(WindowProbe(*window).conversionSettings().value(QStringLiteral("ascii")).toBool());
     flipped.page = before.page;
@@ -119,18 +123,18 @@ void TestWorkflowEffects::asciiOutputFlipsPage()
     verifySame(before, state());
 }
 
-void TestWorkflowEffects::textFontFollowsConversion()
+void TestEffects::textFontFollowsConversion()
 {
     auto *textArea = widget<QTextEdit>("textArea");
     widget<QComboBox>("fontsizeComboBox")->setCurrentIndex(2);
     // A refresh without a conversion keeps the size of the last conversion.
     action(QStringLiteral("&Invert"))->trigger();
-    QCOMPARE(textArea->font().pointSize(), 6);
+    QCOMPARE(textArea->font().pointSize(), Choices::startSettings().fontsize);
 
     convert();
     QCOMPARE(textArea->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(textArea->font().pointSize(), 12);
+    QCOMPARE(textArea->font().pointSize(), Choices::fontSizes[2].points);
 }
 
-QTEST_MAIN(TestWorkflowEffects)
-#include "tst_workflow_effects.moc"
+QTEST_MAIN(TestEffects)
+#include "tst_effects.moc"

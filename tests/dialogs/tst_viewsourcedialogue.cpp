@@ -1,12 +1,11 @@
+#include "testpages.h"
 #include "viewsourcedialogue.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QTest>
 #include <QTextCursor>
 #include <QTranslator>
@@ -19,7 +18,7 @@ class TestViewSourceDialogue : public QObject
 private slots:
     void shownText_data();
     void shownText();
-    void formLayout();
+    void arrangement();
     void fieldIsReadOnlyAndMouseSelectable();
     void copyPutsAllOnClipboardAndSelectsAll();
     void closeButtonRejects();
@@ -39,43 +38,17 @@ static QString lines(const QStringList &list)
 // A two-by-one runeprint page: a red "<" and a blue "&" on black, font size 2.
 static QString workedExamplePage()
 {
-    return lines({
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><html>",
-        "<head>",
-        "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
-        "<title>Runeprint</title>",
-        "</head>",
-        "<body bgcolor=#000000 text=white><center><table align=\"center\" cellpadding=\"10\">",
-        "<tr bgcolor=\"#000000\"><td>",
-        "",
-        "<!-- IMAGE BEGINS HERE -->",
-        "<font size=2>",
-        "<pre><font color=</font><font color=#ff0000>&lt;</font><font color=#0000ff>&amp;</font>",
-        "</pre>",
-        "</font>",
-        "<!-- IMAGE ENDS HERE -->",
-        "",
-        "</td></tr></table></body></html>",
-    });
+    return TestPages::head(QStringLiteral("#000000"), 2) +
+           QStringLiteral("<font color=</font><font color=#ff0000>&lt;</font>"
+                          "<font color=#0000ff>&amp;</font>\n") +
+           TestPages::tail();
 }
 
-// The head of a page that could not be converted, followed by its error text.
+// A page that could not be converted.
 static QString errorPage()
 {
-    return lines({
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\"><html>",
-        "<head>",
-        "<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
-        "<title>Runeprint</title>",
-        "</head>",
-        "<body bgcolor=#ffffff text=white><center><table align=\"center\" cellpadding=\"10\">",
-        "<tr bgcolor=\"#ffffff\"><td>",
-        "",
-        "<!-- IMAGE BEGINS HERE -->",
-        "<font size=1>",
-        "<pre>ERROR: IMAGE TOO SMALL</pre>",
-        "</td></tr></table></body></html>",
-    });
+    return TestPages::errorPage(QStringLiteral("#ffffff"), 1,
+                                QStringLiteral("ERROR: IMAGE TOO SMALL"));
 }
 
 // Markers around "X", padded in front to `length` characters.
@@ -132,45 +105,46 @@ void TestViewSourceDialogue::shownText()
     QCOMPARE(textField(reused)->toPlainText(), shown);
 }
 
-static QList<int> cellOf(QGridLayout *grid, int index)
+// Whether a widget's middle is within two pixels of the dialog's.
+static bool centred(const QWidget *widget, const QDialog &dialogue)
 {
-    int row = -1, column = -1, rowSpan = -1, columnSpan = -1;
-    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-    return {row, column, rowSpan, columnSpan};
+    const int middle = widget->mapTo(&dialogue, widget->rect().center()).x();
+    return qAbs(middle - dialogue.rect().center().x()) <= 2;
 }
 
-void TestViewSourceDialogue::formLayout()
+// The copy button centred above the text, which fills the dialog's width, and one Close button
+// centred below it; the text takes whatever room the dialog gains.
+void TestViewSourceDialogue::arrangement()
 {
     ViewSourceDialogue dialogue(nullptr);
-    QCOMPARE(dialogue.objectName(), QStringLiteral("ViewSourceDialogue"));
     QCOMPARE(dialogue.windowTitle(), QStringLiteral("Dialog"));
     QCOMPARE(dialogue.size(), QSize(400, 300));
-
-    auto *grid = dialogue.findChild<QGridLayout *>(QStringLiteral("gridLayout"));
     auto *copyButton = dialogue.findChild<QPushButton *>(QStringLiteral("copyButton"));
     auto *buttonBox = dialogue.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-    QVERIFY(grid && copyButton && buttonBox && textField(dialogue));
-    QCOMPARE(dialogue.layout(), grid);
+    QPlainTextEdit *field = textField(dialogue);
+    QVERIFY(copyButton && buttonBox && field);
     QCOMPARE(copyButton->text(), QStringLiteral("Copy to clipboard"));
-    QVERIFY(!copyButton->autoDefault());
-    QCOMPARE(buttonBox->standardButtons(), QDialogButtonBox::Close);
-    QCOMPARE(buttonBox->orientation(), Qt::Horizontal);
-    QVERIFY(buttonBox->centerButtons());
+    QCOMPARE(buttonBox->buttons().size(), 1);
+    QAbstractButton *close = buttonBox->button(QDialogButtonBox::Close);
+    QVERIFY(close);
 
-    QCOMPARE(cellOf(grid, grid->indexOf(copyButton)), QList<int>({0, 1, 1, 1}));
-    QCOMPARE(cellOf(grid, grid->indexOf(textField(dialogue))), QList<int>({2, 0, 1, 3}));
-    QCOMPARE(cellOf(grid, grid->indexOf(buttonBox)), QList<int>({3, 1, 1, 1}));
-    // The copy button sits between two stretching spacers; row 1 stays empty.
-    for (int column : {0, 2}) {
-        QLayoutItem *item = grid->itemAtPosition(0, column);
-        QSpacerItem *spacer = item ? item->spacerItem() : nullptr;
-        QVERIFY2(spacer, qPrintable(QStringLiteral("no spacer in column %1").arg(column)));
-        QCOMPARE(spacer->sizeHint(), QSize(40, 20));
-        QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
-        QCOMPARE(spacer->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
-    }
-    for (int column = 0; column < 3; ++column)
-        QVERIFY(!grid->itemAtPosition(1, column));
+    dialogue.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogue));
+    const QRect closeArea(close->mapTo(&dialogue, QPoint(0, 0)), close->size());
+    QVERIFY(copyButton->geometry().bottom() < field->geometry().top());
+    QVERIFY(field->geometry().bottom() < closeArea.top());
+    QVERIFY(centred(copyButton, dialogue));
+    QVERIFY(centred(close, dialogue));
+    QVERIFY2(field->width() > dialogue.width() * 9 / 10,
+             qPrintable(QString::number(field->width())));
+
+    const QSize fieldBefore = field->size();
+    const int copyHeight = copyButton->height();
+    dialogue.resize(dialogue.size() + QSize(200, 100));
+    QTRY_COMPARE(field->size(), fieldBefore + QSize(200, 100));
+    QCOMPARE(copyButton->height(), copyHeight);
+    QVERIFY(centred(copyButton, dialogue));
+    QVERIFY(centred(close, dialogue));
 }
 
 void TestViewSourceDialogue::fieldIsReadOnlyAndMouseSelectable()

@@ -1,6 +1,4 @@
-#include "dialogdriver.h"
-#include "runeprintconverter.h"
-#include "testenvironment.h"
+#include "windowfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,20 +12,15 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 // Printing the picture on show: the preview, the question about oversized pictures, and what
 // lands on the page.
-class TestOutputPrint : public QObject
+class TestPrint : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void previewShowsOnePage();
     void question_data();
     void question();
@@ -36,16 +29,12 @@ private slots:
     void noPictureGivesEmptyPage();
 
 private:
-    QAction *action(const QString &text) const;
     void showInResultView(const QImage &picture);
     // Paints one page into a PDF file whose page area is `page` printer pixels.
     QString printToPdf(QPrinter &printer);
     // The printed page rendered at 1/12 of the printer's resolution, or a null picture
     // when no PDF renderer is installed.
     QImage renderPage(const QString &pdf, int *pages);
-
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<RuneprintConverter> window;
 };
 
 static constexpr int printerDpi = 1200;
@@ -74,70 +63,38 @@ static QImage halves(QSize size)
     return picture;
 }
 
-void TestOutputPrint::initTestCase()
+void TestPrint::showInResultView(const QImage &picture)
 {
-    TestEnvironment::prepare();
+    widget<QLabel>("resultView")->setPixmap(QPixmap::fromImage(picture));
 }
 
-void TestOutputPrint::init()
+QString TestPrint::printToPdf(QPrinter &printer)
 {
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-    window = std::make_unique<RuneprintConverter>();
-    window->show();
-}
-
-void TestOutputPrint::cleanup()
-{
-    window.reset();
-    folder.reset();
-}
-
-QAction *TestOutputPrint::action(const QString &text) const
-{
-    const QList<QAction *> actions = window->findChildren<QAction *>();
-    for (QAction *candidate : actions) {
-        if (candidate->text() == text)
-            return candidate;
-    }
-    return nullptr;
-}
-
-void TestOutputPrint::showInResultView(const QImage &picture)
-{
-    auto *resultView = window->findChild<QLabel *>(QStringLiteral("resultView"));
-    QVERIFY(resultView);
-    resultView->setPixmap(QPixmap::fromImage(picture));
-}
-
-QString TestOutputPrint::printToPdf(QPrinter &printer)
-{
-    const QString pdf = folder->filePath(QStringLiteral("page.pdf"));
+    const QString pdf = path(QStringLiteral("page.pdf"));
     setUpSmallPage(printer, pdf);
     if (!QMetaObject::invokeMethod(window.get(), "printDocument", Q_ARG(QPrinter *, &printer)))
         return QString();
     return pdf;
 }
 
-QImage TestOutputPrint::renderPage(const QString &pdf, int *pages)
+QImage TestPrint::renderPage(const QString &pdf, int *pages)
 {
     const QString renderer = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (renderer.isEmpty())
         return QImage();
-    const QString base = folder->filePath(QStringLiteral("rendered"));
+    const QString base = path(QStringLiteral("rendered"));
     QProcess::execute(renderer, {QStringLiteral("-png"), QStringLiteral("-r"),
                                  QString::number(renderDpi), pdf, base});
     const QStringList files =
         QDir(folder->path()).entryList({QStringLiteral("rendered*.png")}, QDir::Files);
     *pages = int(files.size());
-    return files.isEmpty() ? QImage() : QImage(folder->filePath(files.first()));
+    return files.isEmpty() ? QImage() : QImage(path(files.first()));
 }
 
-void TestOutputPrint::previewShowsOnePage()
+void TestPrint::previewShowsOnePage()
 {
     int pages = -1;
-    DialogDriver driver;
-    driver.expect([&pages](QWidget *dialog) {
+    driver->expect([&pages](QWidget *dialog) {
         if (auto *preview = dialog->findChild<QPrintPreviewWidget *>())
             pages = preview->pageCount();
         qobject_cast<QDialog *>(dialog)->reject();
@@ -145,13 +102,13 @@ void TestOutputPrint::previewShowsOnePage()
     action(QStringLiteral("&Print..."))->trigger();
 
     // The default picture fits on the page: no question.
-    QCOMPARE(driver.log().size(), 1);
+    QCOMPARE(driver->log().size(), 1);
     QVERIFY(!window->findChild<QPrintPreviewDialog *>()); // gone when the command ends
-    QCOMPARE(driver.log().first().className, QStringLiteral("QPrintPreviewDialog"));
+    QCOMPARE(driver->log().first().className, QStringLiteral("QPrintPreviewDialog"));
     QCOMPARE(pages, 1);
 }
 
-void TestOutputPrint::question_data()
+void TestPrint::question_data()
 {
     QTest::addColumn<QSize>("share"); // picture size in quarters of the page's width and height
     QTest::addColumn<bool>("asked");
@@ -162,32 +119,31 @@ void TestOutputPrint::question_data()
     QTest::newRow("higher") << QSize(1, 5) << true;
 }
 
-void TestOutputPrint::question()
+void TestPrint::question()
 {
     QFETCH(QSize, share);
     QFETCH(bool, asked);
 
     QPrinter printer(QPrinter::HighResolution);
-    setUpSmallPage(printer, folder->filePath(QStringLiteral("page.pdf")));
+    setUpSmallPage(printer, path(QStringLiteral("page.pdf")));
     const QSize page(printer.width(), printer.height());
     showInResultView(
         halves(QSize(page.width() * share.width() / 4, page.height() * share.height() / 4)));
 
-    DialogDriver driver;
     if (asked)
-        driver.expect(DialogDriver::press(QMessageBox::No));
+        driver->expect(DialogDriver::press(QMessageBox::No));
     QVERIFY(!printToPdf(printer).isEmpty());
 
-    QCOMPARE(driver.log().size(), asked ? 1 : 0);
+    QCOMPARE(driver->log().size(), asked ? 1 : 0);
     if (asked) {
-        QCOMPARE(driver.log().first().title, QStringLiteral("Print Size Problem"));
-        QCOMPARE(driver.log().first().text,
+        QCOMPARE(driver->log().first().title, QStringLiteral("Print Size Problem"));
+        QCOMPARE(driver->log().first().text,
                  QStringLiteral("The runeprint is larger than the resolution of your printer.\n"
                                 "Would you like to scale it down to fit?"));
     }
 }
 
-void TestOutputPrint::printedPage_data()
+void TestPrint::printedPage_data()
 {
     QTest::addColumn<int>("widthShare");  // picture width in quarters of the page width
     QTest::addColumn<int>("heightShare"); // picture height in quarters of the page height
@@ -217,7 +173,7 @@ static bool near(QRgb colour, QRgb expected)
            qAbs(qBlue(colour) - qBlue(expected)) < 40;
 }
 
-void TestOutputPrint::printedPage()
+void TestPrint::printedPage()
 {
     QFETCH(int, widthShare);
     QFETCH(int, heightShare);
@@ -226,15 +182,14 @@ void TestOutputPrint::printedPage()
     QFETCH(QRectF, blue);
 
     QPrinter printer(QPrinter::HighResolution);
-    setUpSmallPage(printer, folder->filePath(QStringLiteral("page.pdf")));
+    setUpSmallPage(printer, path(QStringLiteral("page.pdf")));
     const QSize page(printer.width(), printer.height());
     showInResultView(halves(QSize(page.width() * widthShare / 4, page.height() * heightShare / 4)));
-    DialogDriver driver;
     if (answer)
-        driver.expect(DialogDriver::press(QMessageBox::StandardButton(answer)));
+        driver->expect(DialogDriver::press(QMessageBox::StandardButton(answer)));
     const QString pdf = printToPdf(printer);
     QVERIFY(QFileInfo(pdf).size() > 0);
-    QCOMPARE(driver.pendingHandlers(), 0);
+    QCOMPARE(driver->pendingHandlers(), 0);
 
     int pages = 0;
     const QImage rendered = renderPage(pdf, &pages);
@@ -269,17 +224,14 @@ void TestOutputPrint::printedPage()
     }
 }
 
-void TestOutputPrint::noPictureGivesEmptyPage()
+void TestPrint::noPictureGivesEmptyPage()
 {
-    auto *resultView = window->findChild<QLabel *>(QStringLiteral("resultView"));
-    QVERIFY(resultView);
-    resultView->setText(QStringLiteral("Error: Probably ran out of memory"));
+    widget<QLabel>("resultView")->setText(QStringLiteral("Error: Probably ran out of memory"));
 
-    DialogDriver driver;
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = printToPdf(printer);
     QVERIFY(QFileInfo(pdf).size() > 0);
-    QVERIFY(driver.log().isEmpty());
+    QVERIFY(driver->log().isEmpty());
 
     int pages = 0;
     const QImage rendered = renderPage(pdf, &pages);
@@ -291,5 +243,5 @@ void TestOutputPrint::noPictureGivesEmptyPage()
     QCOMPARE(rendered, white);
 }
 
-QTEST_MAIN(TestOutputPrint)
-#include "tst_outputprint.moc"
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"

@@ -1,6 +1,4 @@
-#include "dialogdriver.h"
-#include "runeprintconverter.h"
-#include "testenvironment.h"
+#include "windowfixture.h"
 #include "windowprobe.h"
 
 #include <QApplication>
@@ -17,15 +15,11 @@
 #include <QTimer>
 
 // The result view's context menu and the source view it opens from the main window.
-class TestOutputSource : public QObject
+class TestViewSource : public WindowFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void viewSourceBeforeConversion();
     void viewSourceShowsPageMarkupAndCopiesIt();
     void contextMenuOnlyOnResultView_data();
@@ -43,30 +37,11 @@ private:
     Popup rightClick(QWidget *target, bool chooseViewSource);
     // Answers the next source view by reading its text, optionally copying it, and closing it.
     static DialogDriver::Handler readSourceView(QString *shown, bool copy);
-
-    std::unique_ptr<RuneprintConverter> window;
 };
 
 static const QString viewSourceText = QStringLiteral("&View Source");
 
-void TestOutputSource::initTestCase()
-{
-    TestEnvironment::prepare();
-}
-
-void TestOutputSource::init()
-{
-    window = std::make_unique<RuneprintConverter>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-}
-
-void TestOutputSource::cleanup()
-{
-    window.reset();
-}
-
-TestOutputSource::Popup TestOutputSource::rightClick(QWidget *target, bool chooseViewSource)
+TestViewSource::Popup TestViewSource::rightClick(QWidget *target, bool chooseViewSource)
 {
     Popup popup;
     QTimer::singleShot(50, this, [&] {
@@ -100,7 +75,7 @@ TestOutputSource::Popup TestOutputSource::rightClick(QWidget *target, bool choos
     return popup;
 }
 
-DialogDriver::Handler TestOutputSource::readSourceView(QString *shown, bool copy)
+DialogDriver::Handler TestViewSource::readSourceView(QString *shown, bool copy)
 {
     return [shown, copy](QWidget *dialog) {
         if (auto *field = dialog->findChild<QPlainTextEdit *>(QStringLiteral("textField")))
@@ -113,27 +88,25 @@ DialogDriver::Handler TestOutputSource::readSourceView(QString *shown, bool copy
     };
 }
 
-void TestOutputSource::viewSourceBeforeConversion()
+void TestViewSource::viewSourceBeforeConversion()
 {
     QString shown;
-    DialogDriver driver;
-    driver.expect(readSourceView(&shown, false));
-    auto *resultView = window->findChild<QLabel *>(QStringLiteral("resultView"));
-    const Popup popup = rightClick(resultView, true);
+    driver->expect(readSourceView(&shown, false));
+    const Popup popup = rightClick(widget<QLabel>("resultView"), true);
 
     QVERIFY(popup.looked);
     QCOMPARE(popup.texts, QStringList(viewSourceText));
     QVERIFY(popup.iconSet);
-    QCOMPARE(driver.log().size(), 1); // the source view and no message box
-    QCOMPARE(driver.log().first().className, QStringLiteral("ViewSourceDialogue"));
+    QCOMPARE(driver->log().size(), 1); // the source view and no message box
+    QCOMPARE(driver->log().first().className, QStringLiteral("ViewSourceDialogue"));
     QCOMPARE(shown, QStringLiteral("No conversion made yet."));
 }
 
-void TestOutputSource::viewSourceShowsPageMarkupAndCopiesIt()
+void TestViewSource::viewSourceShowsPageMarkupAndCopiesIt()
 {
-    window->findChild<QLineEdit *>(QStringLiteral("charactersLine"))->setText("<a&b>");
-    window->findChild<QSpinBox *>(QStringLiteral("imagewidthSpinBox"))->setValue(25);
-    window->findChild<QPushButton *>(QStringLiteral("convertButton"))->click();
+    widget<QLineEdit>("charactersLine")->setText("<a&b>");
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(25);
+    convert();
     QVERIFY(WindowProbe(*window).resultHtml());
     const QString page = *WindowProbe(*window).resultHtml();
     // The markup runs from the line that opens the font element to the one that closes it.
@@ -144,16 +117,15 @@ void TestOutputSource::viewSourceShowsPageMarkupAndCopiesIt()
 
     QApplication::clipboard()->clear();
     QString shown;
-    DialogDriver driver;
-    driver.expect(readSourceView(&shown, true));
-    rightClick(window->findChild<QLabel *>(QStringLiteral("resultView")), true);
+    driver->expect(readSourceView(&shown, true));
+    rightClick(widget<QLabel>("resultView"), true);
 
-    QCOMPARE(driver.log().size(), 1);
+    QCOMPARE(driver->log().size(), 1);
     QCOMPARE(shown, markup);
     QCOMPARE(QApplication::clipboard()->text(), markup);
 }
 
-void TestOutputSource::contextMenuOnlyOnResultView_data()
+void TestViewSource::contextMenuOnlyOnResultView_data()
 {
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<bool>("offered");
@@ -165,23 +137,21 @@ void TestOutputSource::contextMenuOnlyOnResultView_data()
     QTest::newRow("convert button") << "convertButton" << false;
 }
 
-void TestOutputSource::contextMenuOnlyOnResultView()
+void TestViewSource::contextMenuOnlyOnResultView()
 {
     QFETCH(QString, objectName);
     QFETCH(bool, offered);
 
-    auto *target = window->findChild<QWidget *>(objectName);
-    QVERIFY(target);
+    QWidget *target = widget<QWidget>(qPrintable(objectName));
     // A scroll area's pointer events reach its viewport.
     if (auto *text = qobject_cast<QTextEdit *>(target))
         target = text->viewport();
-    DialogDriver driver;
     const Popup popup = rightClick(target, false);
     QVERIFY(popup.looked);
 
     QCOMPARE(popup.texts.contains(viewSourceText), offered);
-    QVERIFY(driver.log().isEmpty());
+    QVERIFY(driver->log().isEmpty());
 }
 
-QTEST_MAIN(TestOutputSource)
-#include "tst_outputsource.moc"
+QTEST_MAIN(TestViewSource)
+#include "tst_viewsource.moc"

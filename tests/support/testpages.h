@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The runeprint page as the tests expect it, its fixed parts written out once: the head up to
+// the first row, the end after the last row, and the page that shows an error instead.
+namespace TestPages {
+
+// Everything before the first row; `background` as #rrggbb, `htmlSize` the <font size=...>.
+QString head(const QString &background, int htmlSize);
+
+// Everything after the last row's line feed.
+QString tail();
+
+// The whole page that says `error` (e.g. "ERROR: NO IMAGE DATA") instead of showing rows.
+QString errorPage(const QString &background, int htmlSize, const QString &error);
+
+} // namespace TestPages
