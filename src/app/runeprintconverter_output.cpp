@@ -35,6 +35,15 @@ static bool mayReplace(QWidget *parent, const QString &caption, const QString &t
                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
+// An existing file that the user may write is saved in place when its folder takes no new
+// file, where a fresh file would otherwise be written and renamed over it.
+static ResultWriter saveWriter()
+{
+    ResultWriter writer;
+    writer.setDirectWriteFallback(true);
+    return writer;
+}
+
 static void reportSave(QWidget *parent, bool saved, const QString &fileName)
 {
     const QString shownName = QDir::toNativeSeparators(fileName);
@@ -59,7 +68,7 @@ void RuneprintConverter::save()
     if (!mayReplace(this, caption, typedName, fileName))
         return;
     const bool saved =
-        resultImage && ResultWriter()
+        resultImage && saveWriter()
                            .writePicture(*resultImage, ResultWriter::formatOf(fileName), fileName)
                            .written();
     reportSave(this, saved, fileName);
@@ -80,7 +89,7 @@ void RuneprintConverter::saveHTML()
     const QString fileName = SaveNames::completeHtmlName(typedName);
     if (!mayReplace(this, caption, typedName, fileName))
         return;
-    const ResultWriter::Outcome outcome = ResultWriter().writeText(*resultHtml, fileName);
+    const ResultWriter::Outcome outcome = saveWriter().writeText(*resultHtml, fileName);
     if (outcome.status == ResultWriter::Outcome::NotOpened) {
         QMessageBox::information(this, tr("Unable to open file"), outcome.reason);
         return;
