@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace CliFixtures {
@@ -12,6 +13,27 @@ namespace CliFixtures {
 QString photo()
 {
     return QStringLiteral(RUNEPRINT_PHOTO);
+}
+
+Finished runProgram(const QString &program, const QStringList &arguments,
+                    const QString &workingFolder, const std::function<void(QProcess &)> &prepare)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    if (prepare)
+        prepare(process);
+    process.start(program, arguments);
+    Finished finished;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return finished;
+    finished.exitCode = process.exitCode();
+    finished.output = process.readAllStandardOutput();
+    finished.errors = process.readAllStandardError();
+    return finished;
 }
 
 namespace {

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QProcess;
+
 // Files, pictures and runs shared by the command-line converter's tests.
 namespace CliFixtures {
 
@@ -32,6 +36,19 @@ struct PaintLog
 
 // A picture renderer that paints nothing and counts into the log what it is asked to do.
 PictureRenderer countingRenderer(PaintLog *log);
+
+// How the program ended when run as a script on a server runs it.
+struct Finished
+{
+    int exitCode = -1; // -1 when it crashed or did not end in time
+    QByteArray output, errors;
+};
+
+// Runs `program` with no display, no platform chosen and no runtime folder, in
+// `workingFolder`. `prepare` may set the process up further before it starts.
+Finished runProgram(const QString &program, const QStringList &arguments,
+                    const QString &workingFolder,
+                    const std::function<void(QProcess &)> &prepare = {});
 
 // The options that the command line gives (arguments without the program's name); fails the
 // test when it does not parse.

@@ -2,42 +2,13 @@
 #include "projectidentity.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using CliFixtures::contents;
 using CliFixtures::entries;
 
-namespace {
-
-struct Finished
-{
-    int exitCode = -1;
-    QByteArray output, errors;
-};
-
-// Runs the program as a script on a server would: no display, no platform chosen, no
-// runtime folder.
-Finished runProgram(const QStringList &arguments, const QString &workingFolder)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
-        environment.remove(QString::fromLatin1(name));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(workingFolder);
-    program.start(QStringLiteral(RUNEPRINT_CLI), arguments);
-    Finished finished;
-    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
-        return finished;
-    finished.exitCode = program.exitCode();
-    finished.output = program.readAllStandardOutput();
-    finished.errors = program.readAllStandardError();
-    return finished;
-}
-
-} // namespace
+using CliFixtures::Finished;
 
 class TestCliProgram : public QObject
 {
@@ -55,7 +26,10 @@ private slots:
     void helpAndVersion();
 
 private:
-    Finished run(const QStringList &arguments) const { return runProgram(arguments, work->path()); }
+    Finished run(const QStringList &arguments) const
+    {
+        return CliFixtures::runProgram(QStringLiteral(RUNEPRINT_CLI), arguments, work->path());
+    }
 
     std::unique_ptr<QTemporaryDir> work;
 };

@@ -85,6 +85,9 @@ void TestOptionValues::background_data()
     QTest::newRow("short hexadecimal") << "#f80" << std::optional<QColor>(QColor(255, 136, 0));
     QTest::newRow("other colour name") << "navy" << std::optional<QColor>(QColor(0, 0, 128));
     QTest::newRow("translucent") << "#80ff0000" << std::optional<QColor>();
+    // Eight digits carry an alpha, whichever end it is read from: "#ff000080" is not a navy.
+    QTest::newRow("alpha at the end") << "#ff000080" << std::optional<QColor>();
+    QTest::newRow("opaque alpha") << "#ffff0000" << std::optional<QColor>();
     QTest::newRow("transparent") << "transparent" << std::optional<QColor>();
     QTest::newRow("the window's Custom... entry") << "Custom..." << std::optional<QColor>();
     QTest::newRow("no such colour") << "blurple" << std::optional<QColor>();

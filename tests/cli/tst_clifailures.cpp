@@ -1,0 +1,283 @@
+#include "cellcharacters.h"
+#include "clifixtures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+using CliFixtures::contents;
+using CliFixtures::entries;
+using CliFixtures::Finished;
+
+namespace {
+
+// An 8-bit BMP compressed with RLE8 whose data ends at once: a file of about a kilobyte that
+// opens as a picture of the claimed size in the first colour of its palette.
+QByteArray rleBitmap(int width, int height, QRgb colour)
+{
+    QByteArray palette(256 * 4, '\0');
+    palette[0] = char(qBlue(colour));
+    palette[1] = char(qGreen(colour));
+    palette[2] = char(qRed(colour));
+    const QByteArray pixels("\x00\x01", 2); // end of bitmap
+    const int offset = 14 + 40 + int(palette.size());
+    QByteArray file(offset, '\0');
+    char *at = file.data();
+    at[0] = 'B';
+    at[1] = 'M';
+    qToLittleEndian<quint32>(quint32(offset + pixels.size()), at + 2);
+    qToLittleEndian<quint32>(quint32(offset), at + 10);
+    qToLittleEndian<quint32>(40, at + 14);
+    qToLittleEndian<qint32>(width, at + 18);
+    qToLittleEndian<qint32>(height, at + 22);
+    qToLittleEndian<quint16>(1, at + 26);
+    qToLittleEndian<quint16>(8, at + 28);
+    qToLittleEndian<quint32>(1, at + 30); // BI_RLE8
+    qToLittleEndian<quint32>(quint32(pixels.size()), at + 34);
+    qToLittleEndian<quint32>(256, at + 46);
+    file.replace(54, palette.size(), palette);
+    return file + pixels;
+}
+
+// The text of the page's first row of cells, tags left out.
+QString firstRowText(const QString &page)
+{
+    const qsizetype start = page.indexOf(QLatin1String("<pre>")) + 5;
+    const qsizetype end = page.indexOf(QLatin1Char('\n'), start);
+    return page.mid(start, end - start).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+}
+
+} // namespace
+
+// What the program does when things go wrong: hostile pictures, targets that are no regular
+// files, full disks, readers that go away. It fails with one line on standard error that says
+// why, never crashes, and never reports a failure as success.
+class TestCliFailures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void tallPictureIsRefused();
+    void tinyPictureAtFullWidthIsRefusedCheaply();
+    void widthOneOnLandscapeFails();
+    void emojiTakesOneCellInSequence();
+    void damagedPictureGivesOneLine();
+    void controlCharactersInNamesAreQuoted_data();
+    void controlCharactersInNamesAreQuoted();
+    void fifoIsFedAndKept();
+    void devStdoutIntoAPipe();
+    void readerThatGoesAway();
+    void standardOutputOnFullDisk();
+
+private:
+    Finished run(const QStringList &arguments,
+                 const std::function<void(QProcess &)> &prepare = {}) const
+    {
+        return CliFixtures::runProgram(QStringLiteral(RUNEPRINT_CLI), arguments, work->path(),
+                                       prepare);
+    }
+    QString path(const QString &name) const { return work->filePath(name); }
+    QByteArray page(const QStringList &settings) const;
+
+    std::unique_ptr<QTemporaryDir> work;
+};
+
+void TestCliFailures::init()
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+}
+
+// The page that a plain run writes to a file, to compare others with.
+QByteArray TestCliFailures::page(const QStringList &settings) const
+{
+    const Finished finished =
+        run(settings + QStringList{"--html", path("expected.html"), CliFixtures::photo()});
+    return finished.exitCode == 0 ? contents(path("expected.html")) : QByteArray();
+}
+
+// 24 x 2,097,170 pixels in 1.3 KB once crashed Qt's smooth scaler; its page would have
+// 263,020 rows.
+void TestCliFailures::tallPictureIsRefused()
+{
+    QVERIFY(CliFixtures::writeFile(path("tall.bmp"), rleBitmap(24, 2097170, qRgb(0, 0, 255))));
+    const Finished finished = run({"-w", "7", "--html", "tall.html", "tall.bmp"});
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(finished.errors),
+             QStringLiteral("runeprint-cli: tall.bmp: the picture gives too many characters at "
+                            "this width (more than 32768 rows or 16777216 in all); use a smaller "
+                            "--width\n"));
+    QCOMPARE(entries(work->path()), QStringList{"tall.bmp"});
+}
+
+// A 1 x 100 picture at 3000 characters would give 129,000 rows of page and 166,666 lines of
+// text: hundreds of megabytes, which the run must not even try to take.
+void TestCliFailures::tinyPictureAtFullWidthIsRefusedCheaply()
+{
+    QImage tiny(1, 100, QImage::Format_RGB32);
+    tiny.fill(qRgb(200, 30, 30));
+    QVERIFY(CliFixtures::writeFile(path("tiny.png"), CliFixtures::encoded(tiny, "PNG")));
+    const Finished finished =
+        run({"-w", "3000", "--html", "tiny.html", "--ascii", "tiny.txt", "tiny.png"},
+            [](QProcess &process) {
+#ifdef Q_OS_UNIX
+                process.setChildProcessModifier([] {
+                    const rlimit limit{700u << 20, 700u << 20};
+                    setrlimit(RLIMIT_AS, &limit);
+                });
+#else
+                Q_UNUSED(process);
+#endif
+            });
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(finished.errors.count('\n'), 1);
+    QVERIFY(finished.errors.contains("too many characters"));
+    QCOMPARE(entries(work->path()), QStringList{"tiny.png"});
+}
+
+// At one character a landscape picture has no row of cells: the page still has its one row,
+// the picture and the text nothing, and the run says so once.
+void TestCliFailures::widthOneOnLandscapeFails()
+{
+    const Finished finished = run({"-w", "1", "--png", "p.png", "--html", "p.html", "--ascii",
+                                   "p.txt", CliFixtures::photo()});
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(finished.errors),
+             QStringLiteral("runeprint-cli: %1: the picture gives no characters at this width; "
+                            "use a larger --width\n")
+                 .arg(CliFixtures::photo()));
+    QCOMPARE(entries(work->path()), QStringList{"p.html"});
+}
+
+// Each cell of the page holds a whole emoji, never half of one.
+void TestCliFailures::emojiTakesOneCellInSequence()
+{
+    const QString characters = QString::fromUtf8("\xF0\x9F\x98\x80"
+                                                 "a");
+    const QByteArray bytes = page({"-s", "-c", characters, "-w", "9"});
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(!bytes.contains("\xEF\xBF\xBD")); // U+FFFD, what a split pair turns into
+    const QList<char32_t> row = CellCharacters::split(firstRowText(QString::fromUtf8(bytes)));
+    QCOMPARE(row.size(), 9);
+    for (qsizetype i = 1; i < row.size(); ++i)
+        QVERIFY(row[i] != row[i - 1] && (row[i] == U'a' || row[i] == U'\U0001F600'));
+}
+
+void TestCliFailures::damagedPictureGivesOneLine()
+{
+    const QByteArray png = CliFixtures::encoded(QImage(CliFixtures::photo()), "PNG");
+    QVERIFY(CliFixtures::writeFile(path("cut.png"), png.left(png.size() / 2)));
+    const Finished finished = run({"--html", "cut.html", "cut.png"});
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(finished.errors.count('\n'), 1);
+    QVERIFY2(finished.errors.startsWith("runeprint-cli: cut.png: cannot open the picture: "),
+             finished.errors);
+    QVERIFY2(finished.errors.contains("libpng"), finished.errors);
+}
+
+void TestCliFailures::controlCharactersInNamesAreQuoted_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line feed") << "bad\nname.png"
+                               << "$'bad\\nname.png'";
+    QTest::newRow("terminal escape") << "\x1b[31mred.png"
+                                     << "$'\\033[31mred.png'";
+}
+
+void TestCliFailures::controlCharactersInNamesAreQuoted()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QVERIFY(CliFixtures::writeFile(path(name), "no picture"));
+    const Finished finished = run({"--html", "out.html", name});
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(finished.errors.count('\n'), 1);
+    QVERIFY(!finished.errors.contains('\x1b'));
+    QVERIFY2(finished.errors.startsWith(("runeprint-cli: " + shown + ": ").toUtf8()),
+             finished.errors);
+}
+
+void TestCliFailures::fifoIsFedAndKept()
+{
+#ifdef Q_OS_UNIX
+    const QByteArray expected = page({"-s", "-w", "40"});
+    QVERIFY(!expected.isEmpty());
+    const QString fifo = path(QStringLiteral("fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    QVERIFY(reader.waitForStarted());
+
+    const Finished finished = run({"-s", "-w", "40", "--html", fifo, CliFixtures::photo()});
+    QCOMPARE(QString::fromUtf8(finished.errors), QString());
+    QCOMPARE(finished.exitCode, 0);
+    QVERIFY(reader.waitForFinished(30000));
+    QCOMPARE(reader.readAllStandardOutput(), expected);
+    struct stat status
+    {
+    };
+    QCOMPARE(stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+#else
+    QSKIP("FIFOs are a Unix thing");
+#endif
+}
+
+void TestCliFailures::devStdoutIntoAPipe()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/stdout")))
+        QSKIP("no /dev/stdout here");
+    const QByteArray expected = page({"-s", "-w", "40"});
+    const Finished finished =
+        run({"-s", "-w", "40", "--html", "/dev/stdout", CliFixtures::photo()});
+    QCOMPARE(QString::fromUtf8(finished.errors), QString());
+    QCOMPARE(finished.exitCode, 0);
+    QCOMPARE(finished.output, expected);
+}
+
+// The reader of standard output stops after a few bytes: the write fails with the system's
+// reason rather than ending the program silently.
+void TestCliFailures::readerThatGoesAway()
+{
+    const Finished finished =
+        CliFixtures::runProgram(QStringLiteral("bash"),
+                                {"-o", "pipefail", "-c", "\"$0\" \"$@\" | head -c 10 > /dev/null",
+                                 RUNEPRINT_CLI, "-w", "3000", "--ascii", "-", CliFixtures::photo()},
+                                work->path());
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(finished.errors),
+             QStringLiteral("runeprint-cli: %1: cannot write -: Broken pipe\n")
+                 .arg(CliFixtures::photo()));
+}
+
+void TestCliFailures::standardOutputOnFullDisk()
+{
+    const QString disk = path(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(disk));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}) != 0)
+        QSKIP("a small tmpfs cannot be mounted here (needs root or CAP_SYS_ADMIN)");
+    const Finished finished =
+        run({"-w", "600", "--html", "-", CliFixtures::photo()},
+            [&](QProcess &process) { process.setStandardOutputFile(disk + "/out.html"); });
+    QProcess::execute(QStringLiteral("umount"), {disk});
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(finished.errors),
+             QStringLiteral("runeprint-cli: %1: cannot write -: No space left on device\n")
+                 .arg(CliFixtures::photo()));
+}
+
+QTEST_GUILESS_MAIN(TestCliFailures)
+#include "tst_clifailures.moc"
