@@ -22,8 +22,16 @@ _runeprint_cli()
             _filedir '@(png|jp?(e)g|bmp|PNG|JP?(E)G|BMP)'
             return
             ;;
+        --svg)
+            _filedir '@(svg|SVG)'
+            return
+            ;;
         --html)
             _filedir '@(htm?(l)|HTM?(L))'
+            return
+            ;;
+        --ansi)
+            _filedir '@(ans|ANS)'
             return
             ;;
         --ascii)
@@ -39,7 +47,7 @@ _runeprint_cli()
             # and leave room for another.
             local listed="" format left=()
             [[ $cur == *,* ]] && listed=${cur%,*},
-            for format in png jpg bmp html txt; do
+            for format in png jpg bmp svg html ans txt; do
                 [[ ,$listed == *,$format,* ]] || left+=("$format")
             done
             COMPREPLY=($(compgen -P "$listed" -W '${left[@]}' -- "${cur##*,}"))

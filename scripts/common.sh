@@ -8,7 +8,7 @@ RUNEPRINT_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins
     libgl-dev fonts-liberation fontconfig
     fonts-droid-fallback fonts-noto-color-emoji
-    poppler-utils desktop-file-utils appstream
+    poppler-utils librsvg2-bin desktop-file-utils appstream
 )
 
 # Installs the Debian packages that are missing; does nothing when all are there.

@@ -16,6 +16,8 @@ enum class ResultKind
     Picture, // the runeprint picture
     Page,    // the HTML page
     Text,    // the ASCII art
+    Svg,     // the runeprint picture as SVG
+    Ansi,    // the page's cells for a terminal
 };
 
 // One result written to one place. The path "-" stands for standard output.

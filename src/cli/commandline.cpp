@@ -23,7 +23,7 @@ int run(const QStringList &arguments, const Streams &streams,
 {
     const QString program = QCoreApplication::applicationName();
     OptionParser parser;
-    const OptionParser::Outcome outcome = parser.parse(arguments);
+    const OptionParser::Outcome outcome = parser.parse(arguments, streams.outputColumns);
     switch (outcome.action) {
     case OptionParser::Outcome::ShowHelp:
         streams.output->write(parser.helpText().toUtf8());

@@ -15,6 +15,7 @@ struct Streams
     QIODevice *output = nullptr; // help, version and the results bound for "-"
     QIODevice *errors = nullptr;
     bool errorsAreTerminal = false; // a progress bar is drawn there unless --quiet
+    int outputColumns = 0;          // the width of the terminal standard output shows on
 };
 
 // `arguments` starts with the program's name. `stopRequested` is polled while converting.

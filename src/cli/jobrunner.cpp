@@ -23,7 +23,8 @@ public:
 
     ConversionProgress progress(ConversionStage stage) override
     {
-        static const QString labels[] = {QStringLiteral("picture"), QStringLiteral("page"),
+        static const QString labels[] = {QStringLiteral("picture"), QStringLiteral("SVG"),
+                                         QStringLiteral("page"), QStringLiteral("terminal text"),
                                          QStringLiteral("ASCII art")};
         ConversionProgress progress;
         if (runner.bar)
@@ -54,6 +55,22 @@ public:
         if (madeWell(page.error, QStringLiteral("the page")))
             write(ResultKind::Page, [&](const OutputTarget &output) {
                 return runner.writer.writeText(page.text, output.path);
+            });
+    }
+
+    void takeSvg(TextResult &&svg) override
+    {
+        if (madeWell(svg.error, QStringLiteral("the SVG picture")))
+            write(ResultKind::Svg, [&](const OutputTarget &output) {
+                return runner.writer.writeText(svg.text, output.path);
+            });
+    }
+
+    void takeAnsi(TextResult &&ansi) override
+    {
+        if (madeWell(ansi.error, QStringLiteral("the terminal text")))
+            write(ResultKind::Ansi, [&](const OutputTarget &output) {
+                return runner.writer.writeText(ansi.text, output.path);
             });
     }
 
@@ -95,6 +112,9 @@ private:
         for (const OutputTarget &output : job.outputs) {
             if (output.kind != kind || runner.stopped())
                 continue;
+            // Standard output may be the terminal that shows the bar.
+            if (output.toStandardOutput() && runner.bar)
+                runner.bar->clear();
             const ResultWriter::Outcome outcome = writeOne(output);
             if (!outcome.written() && !runner.stopped()) {
                 runner.fail(job, QStringLiteral("cannot write %1: %2")
@@ -158,9 +178,10 @@ bool JobRunner::convert(const ConversionJob &job)
                           options.seed.value_or(CharacterSupply::clockSeed()));
     conversion.setPictureRenderer(renderer);
     JobSink sink(*this, job);
-    conversion.run(
-        {job.wants(ResultKind::Picture), job.wants(ResultKind::Page), job.wants(ResultKind::Text)},
-        sink);
+    conversion.run({job.wants(ResultKind::Picture), job.wants(ResultKind::Page),
+                    job.wants(ResultKind::Text), job.wants(ResultKind::Svg),
+                    job.wants(ResultKind::Ansi)},
+                   sink);
     return sink.written && !stopped();
 }
 

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -34,6 +35,20 @@ bool isTerminal(FILE *stream)
 #else
     return isatty(fileno(stream)) != 0;
 #endif
+}
+
+// The columns of the terminal that standard output shows on; 0 when it is no terminal.
+int outputColumns()
+{
+    if (!isTerminal(stdout))
+        return 0;
+#ifdef TIOCGWINSZ
+    winsize size{};
+    if (ioctl(fileno(stdout), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+#endif
+    const int columns = qEnvironmentVariableIntValue("COLUMNS");
+    return columns > 0 ? columns : 80;
 }
 
 } // namespace
@@ -67,6 +82,6 @@ int main(int argc, char *argv[])
     QFile output, errors;
     output.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
     errors.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
-    const CommandLine::Streams streams{&output, &errors, isTerminal(stderr)};
+    const CommandLine::Streams streams{&output, &errors, isTerminal(stderr), outputColumns()};
     return CommandLine::run(application.arguments(), streams, [] { return interrupted != 0; });
 }

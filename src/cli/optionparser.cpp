@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 QString badValue(const QString &option, const QString &value, const QString &expected)
@@ -30,7 +32,15 @@ OptionParser::OptionParser()
             QStringLiteral("Writes the runeprint picture in the format its name ends in: .png, "
                            ".jpg, .jpeg or .bmp."),
             QStringLiteral("file")),
+      svg(QStringLiteral("svg"),
+          QStringLiteral("Writes the runeprint picture as SVG: the characters as text, sharp at "
+                         "any size."),
+          QStringLiteral("file")),
       html(QStringLiteral("html"), QStringLiteral("Writes the HTML page."), QStringLiteral("file")),
+      ansi(QStringLiteral("ansi"),
+           QStringLiteral("Writes the page's characters in colour for a terminal with 24-bit "
+                          "colour (the default: to standard output)."),
+           QStringLiteral("file")),
       ascii(QStringLiteral("ascii"), QStringLiteral("Writes the ASCII art."),
             QStringLiteral("file")),
       outDir({QStringLiteral("o"), QStringLiteral("out-dir")},
@@ -40,7 +50,7 @@ OptionParser::OptionParser()
              QStringLiteral("folder")),
       formats({QStringLiteral("t"), QStringLiteral("formats")},
               QStringLiteral("The results --out-dir writes, a comma-separated list of png, jpg, "
-                             "bmp, html and txt (default: png,html,txt)."),
+                             "bmp, svg, html, ans and txt (default: png,html,txt)."),
               QStringLiteral("list")),
       characters({QStringLiteral("c"), QStringLiteral("characters")},
                  QStringLiteral("The characters to draw with (default: %1). Empty draws #.")
@@ -57,7 +67,8 @@ OptionParser::OptionParser()
                    .arg(QLatin1String(Choices::fontSizes[0].name)),
                QStringLiteral("size")),
       width({QStringLiteral("w"), QStringLiteral("width")},
-            QStringLiteral("The width of the result in characters, %1 (default: %2).")
+            QStringLiteral("The width of the result in characters, %1 (default: %2, or the "
+                           "terminal's width for terminal text shown on it).")
                 .arg(OptionValues::widthRange())
                 .arg(Choices::startSettings().width),
             QStringLiteral("n")),
@@ -85,9 +96,10 @@ OptionParser::OptionParser()
     parser.addPositionalArgument(QStringLiteral("pictures"),
                                  QStringLiteral("The pictures to convert."),
                                  QStringLiteral("picture..."));
-    parser.addOptions({png,     jpg,        bmp,      image,  html,       ascii,        outDir,
-                       formats, characters, sequence, random, fontSize,   width,        background,
-                       invert,  grayscale,  seed,     quiet,  helpOption, versionOption});
+    parser.addOptions({png,    jpg,      bmp,        image,        svg,        html,
+                       ansi,   ascii,    outDir,     formats,      characters, sequence,
+                       random, fontSize, width,      background,   invert,     grayscale,
+                       seed,   quiet,    helpOption, versionOption});
 }
 
 QString OptionParser::helpText() const
@@ -95,10 +107,13 @@ QString OptionParser::helpText() const
     return parser.helpText() + QStringLiteral(R"(
 Results:
   With one picture, name each result: --png, --jpg, --bmp or --image for the
-  runeprint picture, --html for the page, --ascii for the ASCII art; "-" sends
-  one of them to standard output. With any number of pictures, --out-dir
-  names them after the pictures; --formats picks which. Only the results asked
-  for are made. A file is replaced only once its new contents are complete.
+  runeprint picture, --svg for it as SVG, --html for the page, --ansi for the
+  page's characters in colour for a terminal, --ascii for the ASCII art; "-"
+  sends one of them to standard output. With no result named, the terminal
+  text goes to standard output. With any number of pictures, --out-dir names
+  the results after the pictures; --formats picks which. Only the results
+  asked for are made. A file is replaced only once its new contents are
+  complete.
 
 Exit codes:
   0    every result was written
@@ -108,14 +123,17 @@ Exit codes:
   130  interrupted; the result being written was left out
 
 Examples:
+  runeprint-cli photo.jpg
   runeprint-cli --png out.png --html out.html photo.jpg
+  runeprint-cli --svg poster.svg -f Enormous -w 200 photo.jpg
   runeprint-cli -w 80 --sequence -c "RUNE" --ascii - photo.jpg
   runeprint-cli -o prints -t png,txt holiday/*.jpg
 )");
 }
 
-OptionParser::Outcome OptionParser::parse(const QStringList &arguments)
+OptionParser::Outcome OptionParser::parse(const QStringList &arguments, int outputColumns)
 {
+    terminalColumns = outputColumns;
     Outcome outcome;
     if (!parser.parse(arguments)) {
         outcome.error = parser.errorText();
@@ -200,17 +218,23 @@ QString OptionParser::readOutputs(CliOptions &options) const
             parser.isSet(formats) ? parser.value(formats) : QStringLiteral("png,html,txt"));
         if (!types)
             return badValue(QStringLiteral("formats"), parser.value(formats),
-                            QStringLiteral("list some of png, jpg, bmp, html and txt"));
+                            QStringLiteral("list some of png, jpg, bmp, svg, html, ans and txt"));
         options.outputFolder = parser.value(outDir);
         options.jobs = OutputPlan::intoFolder(pictures, options.outputFolder, *types);
     } else {
-        if (named.isEmpty())
-            return QStringLiteral("nothing to write: give --png, --jpg, --bmp, --image, --html, "
-                                  "--ascii or --out-dir");
         if (pictures.size() > 1)
             return QStringLiteral("%1 pictures given: use --out-dir to convert several")
                 .arg(pictures.size());
+        if (named.isEmpty())
+            named << OutputTarget{ResultKind::Ansi, QByteArray(), QStringLiteral("-")};
         options.jobs = {ConversionJob{pictures.constFirst(), named}};
+        // Terminal text shown on a terminal fits it, unless a width is asked for.
+        const bool ansiShown = std::any_of(named.begin(), named.end(), [](const OutputTarget &o) {
+            return o.kind == ResultKind::Ansi && o.toStandardOutput();
+        });
+        if (ansiShown && terminalColumns > 0 && !parser.isSet(width))
+            options.settings.width =
+                qBound(Choices::minimumWidth, terminalColumns, Choices::maximumWidth);
     }
     return OutputPlan::clash(options.jobs);
 }
@@ -224,7 +248,8 @@ QString OptionParser::namedOutputs(QList<OutputTarget> &outputs) const
         const char *format;
     } kinds[] = {{png, ResultKind::Picture, "png"}, {jpg, ResultKind::Picture, "jpg"},
                  {bmp, ResultKind::Picture, "bmp"}, {image, ResultKind::Picture, nullptr},
-                 {html, ResultKind::Page, ""},      {ascii, ResultKind::Text, ""}};
+                 {svg, ResultKind::Svg, ""},        {html, ResultKind::Page, ""},
+                 {ansi, ResultKind::Ansi, ""},      {ascii, ResultKind::Text, ""}};
     for (const auto &entry : kinds) {
         for (const QString &path : parser.values(entry.option)) {
             if (path.isEmpty())

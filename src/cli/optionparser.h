@@ -30,7 +30,9 @@ public:
     OptionParser();
 
     // `arguments` starts with the program's name, as QCoreApplication::arguments() does.
-    Outcome parse(const QStringList &arguments);
+    // `outputColumns` is the width of the terminal that standard output shows on, 0 when it
+    // is none.
+    Outcome parse(const QStringList &arguments, int outputColumns = 0);
 
     // The options, the ways to name the outputs, and the exit codes.
     QString helpText() const;
@@ -43,7 +45,8 @@ private:
     QCommandLineParser parser;
     QCommandLineOption helpOption;
     QCommandLineOption versionOption;
-    QCommandLineOption png, jpg, bmp, image, html, ascii, outDir, formats;
+    QCommandLineOption png, jpg, bmp, image, svg, html, ansi, ascii, outDir, formats;
     QCommandLineOption characters, sequence, random, fontSize, width, background, invert, grayscale,
         seed, quiet;
+    int terminalColumns = 0;
 };

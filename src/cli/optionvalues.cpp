@@ -19,7 +19,8 @@ constexpr NamedResult results[] = {
     {"png", ResultKind::Picture, "png"},  {"jpg", ResultKind::Picture, "jpg"},
     {"jpeg", ResultKind::Picture, "jpg"}, {"bmp", ResultKind::Picture, "bmp"},
     {"html", ResultKind::Page, ""},       {"txt", ResultKind::Text, ""},
-    {"ascii", ResultKind::Text, ""},
+    {"ascii", ResultKind::Text, ""},      {"svg", ResultKind::Svg, ""},
+    {"ans", ResultKind::Ansi, ""},
 };
 
 std::optional<int> wholeNumber(const QString &value)
@@ -138,6 +139,10 @@ QString suffixOf(const OutputTarget &output)
         return QString::fromLatin1(output.pictureFormat);
     case ResultKind::Page:
         return QStringLiteral("html");
+    case ResultKind::Svg:
+        return QStringLiteral("svg");
+    case ResultKind::Ansi:
+        return QStringLiteral("ans");
     case ResultKind::Text:
         break;
     }

@@ -38,11 +38,11 @@ std::optional<quint32> seed(const QString &value);
 // .jpeg, "bmp".
 std::optional<QByteArray> pictureFormatOf(const QString &fileName);
 
-// The results in a comma-separated list of png, jpg (or jpeg), bmp, html and txt (or ascii),
-// in the order given, each once. The empty list is refused.
+// The results in a comma-separated list of png, jpg (or jpeg), bmp, svg, html, ans and txt (or
+// ascii), in the order given, each once. The empty list is refused.
 std::optional<QList<OutputTarget>> resultTypes(const QString &value);
 
-// The file suffix of a result: "png", "jpg", "bmp", "html" or "txt".
+// The file suffix of a result: "png", "jpg", "bmp", "svg", "html", "ans" or "txt".
 QString suffixOf(const OutputTarget &output);
 
 } // namespace OptionValues

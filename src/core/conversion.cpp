@@ -1,7 +1,9 @@
 #include "conversion.h"
 
+#include "ansiwriter.h"
 #include "asciirenderer.h"
 #include "pagewriter.h"
+#include "svgwriter.h"
 
 #include <new>
 
@@ -24,6 +26,7 @@ const CellMetrics &Conversion::cell()
 
 PictureResult Conversion::makePicture(const ConversionProgress &progress)
 {
+    pictureStart = supply;
     PictureResult result;
     if (!source) {
         result.error = ConversionError::NoImage;
@@ -38,6 +41,7 @@ PictureResult Conversion::makePicture(const ConversionProgress &progress)
 
 void Conversion::skipPicture()
 {
+    pictureStart = supply;
     if (!source)
         return;
     const PictureJob plan = PictureRenderer::plan(*source, settings, cell());
@@ -45,35 +49,59 @@ void Conversion::skipPicture()
         supply.skip(plan.cellCount());
 }
 
-// The page and the text are QStrings, which throw when their memory cannot be had.
-TextResult Conversion::makePage(const ConversionProgress &progress)
+// The texts are QStrings, which throw when their memory cannot be had.
+template <typename Make> TextResult Conversion::makeWithin(const Make &make)
 {
     TextResult result;
     try {
-        result.text = PageWriter::write(source, settings, supply, progress, &result.error);
+        result.text = make(result.error);
     } catch (const std::bad_alloc &) {
         result.text = QString();
         result.error = ConversionError::GridTooLarge;
-        result.text = PageWriter::errorPage(settings, result.error);
     }
     return result;
 }
 
+TextResult Conversion::makeSvg(const ConversionProgress &progress)
+{
+    if (!source)
+        return {QString(), ConversionError::NoImage};
+    const PictureJob plan = PictureRenderer::plan(*source, settings, cell());
+    if (plan.error != ConversionError::None)
+        return {QString(), plan.error};
+    if (plan.cellCount() == 0)
+        return {QString(), ConversionError::EmptyGrid};
+    CharacterSupply characters = pictureStart.value_or(supply);
+    return makeWithin(
+        [&](ConversionError &) { return SvgWriter::write(plan, characters, progress); });
+}
+
+TextResult Conversion::makePage(const ConversionProgress &progress)
+{
+    pageStart = supply;
+    TextResult result = makeWithin([&](ConversionError &error) {
+        return PageWriter::write(source, settings, supply, progress, &error);
+    });
+    if (result.error == ConversionError::GridTooLarge && result.text.isEmpty())
+        result.text = PageWriter::errorPage(settings, result.error);
+    return result;
+}
+
+TextResult Conversion::makeAnsi(const ConversionProgress &progress)
+{
+    CharacterSupply characters = pageStart.value_or(supply);
+    return makeWithin([&](ConversionError &error) {
+        return AnsiWriter::write(source, settings, characters, progress, &error);
+    });
+}
+
 TextResult Conversion::makeText(const ConversionProgress &progress)
 {
-    TextResult result;
-    if (!source) {
-        result.error = ConversionError::NoImage;
-        return result;
-    }
-    try {
-        result.text =
-            AsciiRenderer::render(*source, settings.width, cell(), progress, &result.error);
-    } catch (const std::bad_alloc &) {
-        result.text = QString();
-        result.error = ConversionError::GridTooLarge;
-    }
-    return result;
+    if (!source)
+        return {QString(), ConversionError::NoImage};
+    return makeWithin([&](ConversionError &error) {
+        return AsciiRenderer::render(*source, settings.width, cell(), progress, &error);
+    });
 }
 
 void Conversion::run(const Wanted &wanted, ConversionSink &sink)
@@ -83,19 +111,18 @@ void Conversion::run(const Wanted &wanted, ConversionSink &sink)
         if (sink.stopRequested())
             return;
         sink.takePicture(std::move(picture));
-    } else if (wanted.page) {
+    } else if (wanted.svg || wanted.page || wanted.ansi) {
         skipPicture();
     }
-    if (wanted.page) {
-        TextResult page = makePage(sink.progress(ConversionStage::Page));
-        if (sink.stopRequested())
+    const auto stage = [&](bool asked, ConversionStage which, auto make, auto take) {
+        if (!asked || sink.stopRequested())
             return;
-        sink.takePage(std::move(page));
-    }
-    if (wanted.text) {
-        TextResult text = makeText(sink.progress(ConversionStage::Text));
-        if (sink.stopRequested())
-            return;
-        sink.takeText(std::move(text));
-    }
+        TextResult result = (this->*make)(sink.progress(which));
+        if (!sink.stopRequested())
+            (sink.*take)(std::move(result));
+    };
+    stage(wanted.svg, ConversionStage::Svg, &Conversion::makeSvg, &ConversionSink::takeSvg);
+    stage(wanted.page, ConversionStage::Page, &Conversion::makePage, &ConversionSink::takePage);
+    stage(wanted.ansi, ConversionStage::Ansi, &Conversion::makeAnsi, &ConversionSink::takeAnsi);
+    stage(wanted.text, ConversionStage::Text, &Conversion::makeText, &ConversionSink::takeText);
 }

@@ -6,15 +6,18 @@
 
 #include <QString>
 
-// The three results of a conversion, in the order they are made.
+// The results of a conversion, in the order they are made.
 enum class ConversionStage
 {
     Picture,
+    Svg,
     Page,
+    Ansi,
     Text,
 };
 
-// The page or the ASCII art. With an error the page is an error page and the text empty.
+// A result made as text: the page, the ASCII art, the SVG or the ANSI text. With an error the
+// page is an error page and the others are empty.
 struct TextResult
 {
     QString text;
@@ -35,6 +38,8 @@ public:
     virtual bool stopRequested() { return false; }
 
     virtual void takePicture(PictureResult &&) {}
+    virtual void takeSvg(TextResult &&) {}
     virtual void takePage(TextResult &&) {}
+    virtual void takeAnsi(TextResult &&) {}
     virtual void takeText(TextResult &&) {}
 };

@@ -160,35 +160,41 @@ QString PageWriter::errorPage(const ConverterSettings &settings, ConversionError
     }
 }
 
-static QString failed(const ConverterSettings &settings, ConversionError error,
-                      ConversionError *reported)
+QImage PageWriter::grid(const QImage *source, const ConverterSettings &settings,
+                        ConversionError &error)
 {
-    if (reported)
-        *reported = error;
-    return PageWriter::errorPage(settings, error);
+    error = ConversionError::None;
+    if (!source || source->isNull()) {
+        error = ConversionError::NoImage;
+        return QImage();
+    }
+    const qint64 rows = GridRules::pageRows(source->width(), source->height(), settings.width);
+    if (settings.width <= 0 || rows <= 0)
+        error = ConversionError::EmptyGrid;
+    // Refused before any memory is taken for it.
+    else if (!GridRules::withinGridLimit(settings.width, rows))
+        error = ConversionError::GridTooLarge;
+    if (error != ConversionError::None)
+        return QImage();
+    const QImage grid =
+        GridRules::scaleGrid(*source, settings.width, rows, Qt::SmoothTransformation);
+    if (grid.isNull())
+        error = ConversionError::GridTooLarge;
+    return GridRules::pixelWords(grid);
 }
 
 QString PageWriter::write(const QImage *source, const ConverterSettings &settings,
                           CharacterSupply &supply, const ConversionProgress &progress,
                           ConversionError *error)
 {
+    ConversionError problem = ConversionError::None;
+    const QImage words = grid(source, settings, problem);
     if (error)
-        *error = ConversionError::None;
-    if (!source || source->isNull())
-        return failed(settings, ConversionError::NoImage, error);
-    const qint64 gridRows = GridRules::pageRows(source->width(), source->height(), settings.width);
-    if (settings.width <= 0 || gridRows <= 0)
-        return failed(settings, ConversionError::EmptyGrid, error);
-    // Refused before any memory is taken for it.
-    if (!GridRules::withinGridLimit(settings.width, gridRows))
-        return failed(settings, ConversionError::GridTooLarge, error);
-    const QImage grid =
-        GridRules::scaleGrid(*source, settings.width, gridRows, Qt::SmoothTransformation);
-    if (grid.isNull())
-        return failed(settings, ConversionError::GridTooLarge, error);
+        *error = problem;
+    if (problem != ConversionError::None)
+        return errorPage(settings, problem);
     QString page = head(settings.background, settings.fontsize);
 
-    const QImage words = GridRules::pixelWords(grid);
     const int columns = words.width();
     const int rows = words.height();
     progress.start(columns, rows);

@@ -27,6 +27,13 @@ public:
     // Everything up to and including "<pre>".
     static QString head(const QColor &background, int fontsize);
 
+    // The page's grid picture, one pixel per cell as QImage::pixel() gives it: settings.width
+    // columns, 0.43 * width / w * h rows (at least one), scaled smoothly. Null with `error` set
+    // for a missing picture, an empty grid, or a grid past the limit, which is refused before
+    // any memory is taken for it.
+    static QImage grid(const QImage *source, const ConverterSettings &settings,
+                       ConversionError &error);
+
     // The head and, in place of the rows, "ERROR: NO IMAGE DATA" for NoImage, "ERROR: IMAGE TOO
     // SMALL" for EmptyGrid, or "ERROR: IMAGE TOO LARGE".
     static QString errorPage(const ConverterSettings &settings, ConversionError error);

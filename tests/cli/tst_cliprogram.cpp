@@ -23,6 +23,7 @@ private slots:
     void batchReportsFailedPicture();
     void standardOutput_data();
     void standardOutput();
+    void terminalTextByDefault();
     void helpAndVersion();
 
 private:
@@ -120,6 +121,23 @@ void TestCliProgram::standardOutput()
     QCOMPARE(piped.exitCode, 0);
     QVERIFY(!piped.output.isEmpty());
     QCOMPARE(piped.output, contents(work->filePath(QStringLiteral("out"))));
+}
+
+// With no result named the terminal text goes to standard output, at the usual width when that
+// is no terminal; it is the same text whether the page is made in the same run or not.
+void TestCliProgram::terminalTextByDefault()
+{
+    const QStringList settings{"--seed", "4", "-c", "<&\"", "-s"};
+    const Finished shown = run(settings + QStringList{CliFixtures::photo()});
+    QCOMPARE(QString::fromUtf8(shown.errors), QString());
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY(shown.output.startsWith("\x1b[48;2;0;0;0m\x1b[38;2;"));
+    QVERIFY(shown.output.contains("<&\""));
+
+    const Finished named = run(settings + QStringList{"-w", "130", "--ansi", "-", "--html",
+                                                      "page.html", CliFixtures::photo()});
+    QCOMPARE(named.exitCode, 0);
+    QCOMPARE(named.output, shown.output);
 }
 
 void TestCliProgram::helpAndVersion()

@@ -33,6 +33,8 @@ private slots:
     void settings();
     void outputs_data();
     void outputs();
+    void terminalWidth_data();
+    void terminalWidth();
     void helpAndVersion_data();
     void helpAndVersion();
 
@@ -76,9 +78,6 @@ void TestOptionParser::refused_data()
                           << "--seed '-3': use a whole number from 0 to 4294967295";
     QTest::newRow("both character orders")
         << QStringList{"-s", "-r", out, "a.jpg"} << "--sequence and --random exclude each other";
-    QTest::newRow("no result named") << QStringList{"-w", "80", "a.jpg"}
-                                     << "nothing to write: give --png, --jpg, --bmp, --image, "
-                                        "--html, --ascii or --out-dir";
     QTest::newRow("several pictures, one file each")
         << QStringList{out, "a.jpg", "b.jpg"}
         << "2 pictures given: use --out-dir to convert "
@@ -89,8 +88,8 @@ void TestOptionParser::refused_data()
         << QStringList{"-o", "prints", out, "a.jpg"}
         << "name the results one by one or give --out-dir, not both";
     QTest::newRow("unknown format") << QStringList{"-o", "prints", "-t", "png,gif", "a.jpg"}
-                                    << "--formats 'png,gif': list some of png, jpg, bmp, html "
-                                       "and txt";
+                                    << "--formats 'png,gif': list some of png, jpg, bmp, svg, "
+                                       "html, ans and txt";
     QTest::newRow("picture format unknown by name")
         << QStringList{"--image", "out.gif", "a.jpg"}
         << "--image 'out.gif': name a .png, .jpg, .jpeg or .bmp file, or use --png, --jpg or "
@@ -224,6 +223,13 @@ void TestOptionParser::outputs_data()
         << ""
         << QStringList{"in.jpg > a.png (png)",  "in.jpg > b.jpg (jpg)",   "in.jpg > c.bmp (bmp)",
                        "in.jpg > d.JPEG (jpg)", "in.jpg > e.html (html)", "in.jpg > - (txt)"};
+    QTest::newRow("the twins") << QStringList{"--svg", "a.svg", "--ansi", "b.ans", "in.jpg"} << ""
+                               << QStringList{"in.jpg > a.svg (svg)", "in.jpg > b.ans (ans)"};
+    QTest::newRow("nothing named: terminal text on standard output")
+        << QStringList{"-w", "80", "in.jpg"} << "" << QStringList{"in.jpg > - (ans)"};
+    QTest::newRow("folder, the twins")
+        << QStringList{"-o", "prints", "-t", "ans,svg", "in.jpg"} << "prints"
+        << QStringList{"in.jpg > prints/in.ans (ans)", "in.jpg > prints/in.svg (svg)"};
     QTest::newRow("format option wins over the name")
         << QStringList{"--bmp", "odd.png", "in.jpg"} << "" << QStringList{"in.jpg > odd.png (bmp)"};
     QTest::newRow("picture to standard output")
@@ -252,6 +258,32 @@ void TestOptionParser::outputs()
     const CliOptions options = CliFixtures::parsed(arguments);
     QCOMPARE(options.outputFolder, outputFolder);
     QCOMPARE(describe(options.jobs), results);
+}
+
+void TestOptionParser::terminalWidth_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("columns"); // of the terminal on standard output; 0: none
+    QTest::addColumn<int>("width");
+    QTest::newRow("shown on a terminal") << QStringList{"in.jpg"} << 100 << 100;
+    QTest::newRow("no terminal") << QStringList{"in.jpg"} << 0 << 130;
+    QTest::newRow("width asked for") << QStringList{"-w", "40", "in.jpg"} << 100 << 40;
+    QTest::newRow("into a file") << QStringList{"--ansi", "a.ans", "in.jpg"} << 100 << 130;
+    QTest::newRow("other result shown") << QStringList{"--ascii", "-", "in.jpg"} << 100 << 130;
+    QTest::newRow("wider than the widest") << QStringList{"--ansi=-", "in.jpg"} << 5000 << 3000;
+}
+
+// Terminal text shown on a terminal fits it, unless a width is asked for.
+void TestOptionParser::terminalWidth()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, columns);
+    QFETCH(int, width);
+    OptionParser parser;
+    const OptionParser::Outcome outcome =
+        parser.parse(QStringList{QStringLiteral("runeprint-cli")} + arguments, columns);
+    QCOMPARE(outcome.error, QString());
+    QCOMPARE(outcome.options.settings.width, width);
 }
 
 void TestOptionParser::helpAndVersion_data()
