@@ -1,0 +1,92 @@
+#include "banddeflater.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+// Level 4 is zlib's fastest with lazy matching. On runeprints (text in many colours on a flat
+// background) it gives files about the size of Qt's writer at level 6 with libpng's filter
+// search, at almost twice the speed of level 6; the greedy levels 1 to 3 are faster still but
+// give files a quarter larger.
+static constexpr int compressionLevel = 4;
+static constexpr int windowBits = 15;
+static constexpr size_t windowBytes = size_t(1) << windowBits;
+
+BandDeflater::BandDeflater() : stream(new z_stream{}) {}
+
+BandDeflater::~BandDeflater()
+{
+    if (started)
+        deflateEnd(stream);
+    delete stream;
+}
+
+bool BandDeflater::start()
+{
+    if (started)
+        return fail(deflateReset(stream));
+    // Negative window bits: raw deflate, the zlib header and trailer being written by hand.
+    const int status =
+        deflateInit2(stream, compressionLevel, Z_DEFLATED, -windowBits, 8, Z_DEFAULT_STRATEGY);
+    started = status == Z_OK;
+    return fail(status);
+}
+
+bool BandDeflater::fail(int status)
+{
+    if (status == Z_OK || status == Z_STREAM_END)
+        return true;
+    error = status == Z_MEM_ERROR
+                ? QStringLiteral("Not enough memory to compress the picture")
+                : QStringLiteral("Compressing the picture failed (zlib error %1)").arg(status);
+    return false;
+}
+
+bool BandDeflater::compress(const unsigned char *dictionary, size_t dictionaryBytes,
+                            const unsigned char *data, size_t bytes, bool last,
+                            std::vector<unsigned char> &out)
+{
+    if (!start())
+        return false;
+    if (dictionaryBytes > 0) {
+        const size_t used = std::min(dictionaryBytes, windowBytes);
+        if (!fail(deflateSetDictionary(stream, dictionary + dictionaryBytes - used, uInt(used))))
+            return false;
+    }
+    const size_t begin = out.size();
+    // Room for the whole piece at once; a sync flush adds a few bytes past deflateBound.
+    out.resize(begin + deflateBound(stream, uLong(bytes)) + 16);
+    stream->next_in = const_cast<Bytef *>(data);
+    stream->avail_in = uInt(bytes);
+    stream->next_out = out.data() + begin;
+    stream->avail_out = uInt(out.size() - begin);
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    int status = deflate(stream, flush);
+    while (status == Z_OK && (stream->avail_out == 0 || (last && status != Z_STREAM_END))) {
+        const size_t written = out.size() - stream->avail_out;
+        out.resize(out.size() + 4096);
+        stream->next_out = out.data() + written;
+        stream->avail_out = uInt(out.size() - written);
+        status = deflate(stream, flush);
+    }
+    out.resize(out.size() - stream->avail_out);
+    return fail(status);
+}
+
+void BandDeflater::appendStreamHeader(std::vector<unsigned char> &out)
+{
+    // CMF: deflate, 32 KiB window; FLG: the check bits and the hint that a fast level made it.
+    out.push_back(0x78);
+    out.push_back(0x5e);
+}
+
+unsigned long BandDeflater::adler32(const unsigned char *data, size_t bytes)
+{
+    return ::adler32_z(::adler32(0, nullptr, 0), data, bytes);
+}
+
+unsigned long BandDeflater::combineAdler32(unsigned long first, unsigned long second,
+                                           size_t secondBytes)
+{
+    return ::adler32_combine(first, second, z_off_t(secondBytes));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "banddeflater.h"
+#include "straightband.h"
+
+#include <QImage>
+
+#include <vector>
+
+// The shape of a picture's PNG data: how its lines are packed and cut into bands.
+struct PngLayout
+{
+    int width = 0;
+    int height = 0;
+    int pixelBytes = 3; // 3 for RGB, 4 for RGBA
+    int bandLines = 1;
+    // Lines before a band whose filtered bytes make its dictionary.
+    int dictionaryLines = 0;
+
+    // Filtered bytes of one line: its filter's number and its pixels.
+    size_t lineBytes() const { return size_t(width) * size_t(pixelBytes) + 1; }
+    int bands() const { return (height + bandLines - 1) / bandLines; }
+
+    static PngLayout of(int width, int height, bool withAlpha);
+};
+
+// Turns one band of a picture into one complete IDAT chunk: its lines packed, filtered and
+// compressed as its piece of the picture's zlib stream (BandDeflater). One encoder works on
+// one band at a time and keeps its buffers for the next.
+class PngBandEncoder
+{
+public:
+    // Encodes band `band` of the layout. The last band's chunk leaves room for the stream's
+    // Adler-32, which only the whole picture gives: finishLastChunk() puts it in.
+    bool encode(const QImage &picture, const PngLayout &layout, int band);
+
+    // The chunk, ready to write once finished; the Adler-32 and size of the band's data.
+    const std::vector<unsigned char> &chunk() const { return bytes; }
+    unsigned long adler() const { return dataAdler; }
+    size_t dataBytes() const { return filtered.size() - dictionaryBytes; }
+    QString errorString() const { return deflater.errorString(); }
+
+    // Appends the stream's Adler-32 to the last band's chunk and completes its CRC.
+    void finishLastChunk(unsigned long streamAdler);
+
+    // A whole chunk of the given four-letter type around `payload`.
+    static std::vector<unsigned char> chunk(const char *type,
+                                            const std::vector<unsigned char> &payload);
+
+private:
+    void filterLines(const QImage &picture, const PngLayout &layout, int first, int end);
+
+    StraightBand source;
+    std::vector<unsigned char> lines[2]; // the packed line and the one above it
+    std::vector<unsigned char> filtered; // the dictionary's lines, then the band's
+    size_t dictionaryBytes = 0;
+    BandDeflater deflater;
+    std::vector<unsigned char> bytes;
+    unsigned long dataAdler = 0;
+    unsigned long chunkCrc = 0; // of the chunk's type and data so far
+};

@@ -1,0 +1,157 @@
+#include "pngwriter.h"
+
+#include "pictureoutput.h"
+#include "pngbandencoder.h"
+#include "rowworkers.h"
+#include "straightband.h"
+
+#include <QImage>
+#include <QtEndian>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+// Bands in flight per worker: one being compressed, one waiting, so that no worker idles
+// while the calling thread writes.
+static constexpr int slotsPerWorker = 2;
+
+PngWriter::PngWriter(int threads) : threads(std::max(threads, 1)) {}
+
+int PngWriter::defaultThreads()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+}
+
+bool PngWriter::fail(const QString &reason)
+{
+    error = reason;
+    return false;
+}
+
+static void appendBigEndian(std::vector<unsigned char> &out, quint32 value)
+{
+    unsigned char bytes[4];
+    qToBigEndian(value, bytes);
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+// The signature, the header and the resolution.
+static std::vector<unsigned char> fileStart(const QImage &picture, const PngLayout &layout)
+{
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<unsigned char> header;
+    appendBigEndian(header, quint32(layout.width));
+    appendBigEndian(header, quint32(layout.height));
+    // 8 bits per sample; RGB (2) or RGBA (6); deflate; adaptive filters; not interlaced.
+    header.insert(header.end(), {8, uchar(layout.pixelBytes == 4 ? 6 : 2), 0, 0, 0});
+    const std::vector<unsigned char> ihdr = PngBandEncoder::chunk("IHDR", header);
+    out.insert(out.end(), ihdr.begin(), ihdr.end());
+    // As Qt: pixels per metre, written whenever the picture has a resolution.
+    if (picture.dotsPerMeterX() > 0 || picture.dotsPerMeterY() > 0) {
+        std::vector<unsigned char> resolution;
+        appendBigEndian(resolution, quint32(std::max(picture.dotsPerMeterX(), 0)));
+        appendBigEndian(resolution, quint32(std::max(picture.dotsPerMeterY(), 0)));
+        resolution.push_back(1);
+        const std::vector<unsigned char> phys = PngBandEncoder::chunk("pHYs", resolution);
+        out.insert(out.end(), phys.begin(), phys.end());
+    }
+    return out;
+}
+
+bool PngWriter::write(const QImage &picture, QIODevice *device, const ConversionProgress &progress)
+{
+    error.clear();
+    stopped = false;
+    PictureOutput output(device);
+    if (picture.isNull())
+        return fail(QStringLiteral("There is no picture to write"));
+    if (!output.isReady())
+        return fail(output.errorString());
+    const PngLayout layout =
+        PngLayout::of(picture.width(), picture.height(), !StraightBand::isOpaque(picture));
+    progress.start(layout.width, layout.height);
+    const std::vector<unsigned char> start = fileStart(picture, layout);
+    if (!output.write(start.data(), qint64(start.size())))
+        return fail(output.errorString());
+    if (!writeBands(picture, layout, output, progress))
+        return false;
+    const std::vector<unsigned char> end = PngBandEncoder::chunk("IEND", {});
+    if (!output.write(end.data(), qint64(end.size())) || !output.finish())
+        return fail(output.errorString());
+    return true;
+}
+
+// Workers encode the bands in slots while this thread writes the finished ones in order: a
+// slot is written out just before it takes the band `slots` further on.
+bool PngWriter::writeBands(const QImage &picture, const PngLayout &layout, PictureOutput &output,
+                           const ConversionProgress &progress)
+{
+    const int bands = layout.bands();
+    const int workerCount = std::min(threads, bands);
+    std::vector<PngBandEncoder> encoders(
+        size_t(workerCount > 1 ? workerCount * slotsPerWorker : 1));
+    std::vector<int> slotBand(encoders.size(), -1);
+    std::vector<char> encoded(encoders.size(), 0);
+    std::atomic<bool> cancelled{false};
+    const auto encode = [&](int slot) {
+        if (!cancelled.load(std::memory_order_relaxed))
+            encoded[size_t(slot)] =
+                encoders[size_t(slot)].encode(picture, layout, slotBand[size_t(slot)]);
+    };
+    // Declared after what its threads use, so that it is destroyed, and they are joined, first.
+    std::unique_ptr<RowWorkers> workers;
+    if (workerCount > 1)
+        workers = std::make_unique<RowWorkers>(workerCount, int(encoders.size()), encode);
+
+    const auto writeSlot = [&](int slot) {
+        auto &encoder = encoders[size_t(slot)];
+        if (!encoded[size_t(slot)])
+            return fail(encoder.errorString());
+        return writeBand(encoder, layout, slotBand[size_t(slot)], output, progress);
+    };
+    for (int band = 0; band < bands; ++band) {
+        const int slot = workers ? workers->acquire() : 0;
+        if (workers && slotBand[size_t(slot)] >= 0 && !writeSlot(slot)) {
+            cancelled = true;
+            return false;
+        }
+        slotBand[size_t(slot)] = band;
+        if (!workers) {
+            encode(slot);
+            if (!writeSlot(slot))
+                return false;
+            continue;
+        }
+        workers->submit(slot);
+    }
+    for (int band = std::max(0, bands - int(encoders.size())); workers && band < bands; ++band) {
+        const int slot = band % int(encoders.size());
+        workers->wait(slot);
+        if (!writeSlot(slot)) {
+            cancelled = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PngWriter::writeBand(PngBandEncoder &encoder, const PngLayout &layout, int band,
+                          PictureOutput &output, const ConversionProgress &progress)
+{
+    streamAdler =
+        band == 0 ? encoder.adler()
+                  : BandDeflater::combineAdler32(streamAdler, encoder.adler(), encoder.dataBytes());
+    const int linesWritten = std::min((band + 1) * layout.bandLines, layout.height);
+    if (linesWritten == layout.height)
+        encoder.finishLastChunk(streamAdler);
+    const std::vector<unsigned char> &chunk = encoder.chunk();
+    if (!output.write(chunk.data(), qint64(chunk.size())))
+        return fail(output.errorString());
+    if (!progress.proceed(linesWritten)) {
+        stopped = true;
+        return fail(QStringLiteral("Writing the picture was stopped"));
+    }
+    return true;
+}
