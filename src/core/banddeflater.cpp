@@ -4,11 +4,17 @@
 
 #include <algorithm>
 
-// Level 4 is zlib's fastest with lazy matching. On runeprints (text in many colours on a flat
-// background) it gives files about the size of Qt's writer at level 6 with libpng's filter
-// search, at almost twice the speed of level 6; the greedy levels 1 to 3 are faster still but
-// give files a quarter larger.
-static constexpr int compressionLevel = 4;
+// zlib's fastest level, tuned: at level 1 zlib keeps only the first 4 bytes of each match in
+// its dictionary, which on runeprints (text in many colours on a flat background) misses so
+// many later matches that the file is a quarter larger than Qt's; keeping every match of up
+// to 128 bytes, and looking a little further for them, gives files the size of Qt's writer at
+// level 6 with libpng's filter search, a third faster than zlib's level 4. Longer matches, runs
+// of one colour, are still skipped, which keeps flat areas fast.
+static constexpr int compressionLevel = 1;
+static constexpr int goodLength = 4;
+static constexpr int insertedLength = 128;
+static constexpr int niceLength = 16;
+static constexpr int chainLength = 16;
 static constexpr int windowBits = 15;
 static constexpr size_t windowBytes = size_t(1) << windowBits;
 
@@ -23,13 +29,19 @@ BandDeflater::~BandDeflater()
 
 bool BandDeflater::start()
 {
-    if (started)
-        return fail(deflateReset(stream));
-    // Negative window bits: raw deflate, the zlib header and trailer being written by hand.
-    const int status =
-        deflateInit2(stream, compressionLevel, Z_DEFLATED, -windowBits, 8, Z_DEFAULT_STRATEGY);
-    started = status == Z_OK;
-    return fail(status);
+    if (started) {
+        if (!fail(deflateReset(stream)))
+            return false;
+    } else {
+        // Negative window bits: raw deflate, the zlib header and trailer written by hand.
+        const int status =
+            deflateInit2(stream, compressionLevel, Z_DEFLATED, -windowBits, 8, Z_DEFAULT_STRATEGY);
+        started = status == Z_OK;
+        if (!fail(status))
+            return false;
+    }
+    // After deflateReset too, which puts back the level's own values.
+    return fail(deflateTune(stream, goodLength, insertedLength, niceLength, chainLength));
 }
 
 bool BandDeflater::fail(int status)
@@ -75,9 +87,10 @@ bool BandDeflater::compress(const unsigned char *dictionary, size_t dictionaryBy
 
 void BandDeflater::appendStreamHeader(std::vector<unsigned char> &out)
 {
-    // CMF: deflate, 32 KiB window; FLG: the check bits and the hint that a fast level made it.
+    // CMF: deflate, 32 KiB window; FLG: the check bits and the hint that the fastest level
+    // made it.
     out.push_back(0x78);
-    out.push_back(0x5e);
+    out.push_back(0x01);
 }
 
 unsigned long BandDeflater::adler32(const unsigned char *data, size_t bytes)
