@@ -56,7 +56,7 @@ bool BandDeflater::fail(int status)
 
 bool BandDeflater::compress(const unsigned char *dictionary, size_t dictionaryBytes,
                             const unsigned char *data, size_t bytes, bool last,
-                            std::vector<unsigned char> &out)
+                            std::vector<unsigned char> &out, size_t &length)
 {
     if (!start())
         return false;
@@ -65,32 +65,26 @@ bool BandDeflater::compress(const unsigned char *dictionary, size_t dictionaryBy
         if (!fail(deflateSetDictionary(stream, dictionary + dictionaryBytes - used, uInt(used))))
             return false;
     }
-    const size_t begin = out.size();
     // Room for the whole piece at once; a sync flush adds a few bytes past deflateBound.
-    out.resize(begin + deflateBound(stream, uLong(bytes)) + 16);
+    const size_t room = deflateBound(stream, uLong(bytes)) + 16;
+    if (out.size() < length + room)
+        out.resize(length + room);
     stream->next_in = const_cast<Bytef *>(data);
     stream->avail_in = uInt(bytes);
-    stream->next_out = out.data() + begin;
-    stream->avail_out = uInt(out.size() - begin);
     const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-    int status = deflate(stream, flush);
-    while (status == Z_OK && (stream->avail_out == 0 || (last && status != Z_STREAM_END))) {
-        const size_t written = out.size() - stream->avail_out;
-        out.resize(out.size() + 4096);
-        stream->next_out = out.data() + written;
-        stream->avail_out = uInt(out.size() - written);
+    int status = Z_OK;
+    do {
+        if (out.size() == length)
+            out.resize(length + 4096);
+        stream->next_out = out.data() + length;
+        stream->avail_out = uInt(out.size() - length);
         status = deflate(stream, flush);
-    }
-    out.resize(out.size() - stream->avail_out);
+        length = out.size() - stream->avail_out;
+    } while (status == Z_OK && (stream->avail_out == 0 || last));
+    // A flush that had filled the buffer exactly finds nothing more to write.
+    if (status == Z_BUF_ERROR && !last && stream->avail_in == 0)
+        status = Z_OK;
     return fail(status);
-}
-
-void BandDeflater::appendStreamHeader(std::vector<unsigned char> &out)
-{
-    // CMF: deflate, 32 KiB window; FLG: the check bits and the hint that the fastest level
-    // made it.
-    out.push_back(0x78);
-    out.push_back(0x01);
 }
 
 unsigned long BandDeflater::adler32(const unsigned char *data, size_t bytes)

@@ -24,16 +24,19 @@ public:
     BandDeflater(const BandDeflater &) = delete;
     BandDeflater &operator=(const BandDeflater &) = delete;
 
-    // Appends the piece for `data` to `out`. `dictionary` is the data just before the band
-    // (up to 32 KiB of it is used). Returns false, with errorString(), when zlib fails.
+    // Writes the piece for `data` into `out` from `length` on, and moves `length` past it; `out`
+    // grows when it is too small, and is never cleared, so a buffer used again costs nothing.
+    // `dictionary` is the data just before the band (up to 32 KiB of it is used). Returns
+    // false, with errorString(), when zlib fails.
     bool compress(const unsigned char *dictionary, size_t dictionaryBytes,
                   const unsigned char *data, size_t bytes, bool last,
-                  std::vector<unsigned char> &out);
+                  std::vector<unsigned char> &out, size_t &length);
 
     QString errorString() const { return error; }
 
-    // The zlib stream's header: deflate with a 32 KiB window, no preset dictionary.
-    static void appendStreamHeader(std::vector<unsigned char> &out);
+    // The zlib stream's header: deflate with a 32 KiB window, no preset dictionary, made at
+    // the fastest level.
+    static constexpr unsigned char streamHeader[2] = {0x78, 0x01};
 
     // The Adler-32 of data and of data followed by more data.
     static unsigned long adler32(const unsigned char *data, size_t bytes);

@@ -35,7 +35,8 @@ public:
     bool encode(const QImage &picture, const PngLayout &layout, int band);
 
     // The chunk, ready to write once finished; the Adler-32 and size of the band's data.
-    const std::vector<unsigned char> &chunk() const { return bytes; }
+    const unsigned char *chunk() const { return bytes.data(); }
+    size_t chunkBytes() const { return length; }
     unsigned long adler() const { return dataAdler; }
     size_t dataBytes() const { return filtered.size() - dictionaryBytes; }
     QString errorString() const { return deflater.errorString(); }
@@ -51,11 +52,12 @@ private:
     void filterLines(const QImage &picture, const PngLayout &layout, int first, int end);
 
     StraightBand source;
-    std::vector<unsigned char> lines[2]; // the packed line and the one above it
+    std::vector<unsigned char> lines[2]; // packed lines that are filtered in place
     std::vector<unsigned char> filtered; // the dictionary's lines, then the band's
     size_t dictionaryBytes = 0;
     BandDeflater deflater;
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> bytes; // the chunk, in its first `length` bytes
+    size_t length = 0;
     unsigned long dataAdler = 0;
     unsigned long chunkCrc = 0; // of the chunk's type and data so far
 };

@@ -20,15 +20,17 @@ enum class Filter : unsigned char
 // after them when `withAlpha`.
 void pack(const QRgb *pixels, int width, bool withAlpha, unsigned char *out);
 
-// The filter for a packed line: Up for a line equal to the one above (all zeros then); None
-// for a line mostly of runs of one colour, such as text on a flat background, whose repeats
-// the compressor finds best unfiltered; Paeth for photographs and everything else. `above`
-// is null for the first line.
-Filter choose(const unsigned char *line, const unsigned char *above, size_t bytes, int pixelBytes);
+// The filter for a line, given its pixels and the same line packed: Up for a line equal to the
+// one above (its filtered bytes are all zeros); None for a line in which at least half the
+// pixels repeat their left neighbour, such as text on a flat background, whose repeats the
+// compressor finds best unfiltered; Paeth for photographs and everything else. `above` is the
+// packed line above, null for the first line.
+Filter choose(const QRgb *pixels, int width, bool withAlpha, const unsigned char *line,
+              const unsigned char *above, size_t bytes);
 
-// Writes the filter's number and the filtered line, bytes + 1 in all, to `out`. `above` is
-// null for the first line, which PNG filters as if below a line of zeros.
-void apply(Filter filter, const unsigned char *line, const unsigned char *above, size_t bytes,
-           int pixelBytes, unsigned char *out);
+// Writes the line filtered with Paeth to `out`. `above` is null for the first line, which PNG
+// filters as if below a line of zeros.
+void paeth(const unsigned char *line, const unsigned char *above, size_t bytes, int pixelBytes,
+           unsigned char *out);
 
 } // namespace PngRows

@@ -146,8 +146,7 @@ bool PngWriter::writeBand(PngBandEncoder &encoder, const PngLayout &layout, int 
     const int linesWritten = std::min((band + 1) * layout.bandLines, layout.height);
     if (linesWritten == layout.height)
         encoder.finishLastChunk(streamAdler);
-    const std::vector<unsigned char> &chunk = encoder.chunk();
-    if (!output.write(chunk.data(), qint64(chunk.size())))
+    if (!output.write(encoder.chunk(), qint64(encoder.chunkBytes())))
         return fail(output.errorString());
     if (!progress.proceed(linesWritten)) {
         stopped = true;

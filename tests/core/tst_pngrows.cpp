@@ -2,17 +2,19 @@
 
 #include <QTest>
 
+#include <vector>
+
 using PngRows::Filter;
 
 Q_DECLARE_METATYPE(PngRows::Filter)
 
-// A line of RGB pixels from colours given as 0xRRGGBB.
-static QByteArray rgbLine(std::initializer_list<quint32> colours)
+using Pixels = std::vector<QRgb>;
+Q_DECLARE_METATYPE(Pixels)
+
+static std::vector<unsigned char> packed(const Pixels &pixels, bool withAlpha)
 {
-    QByteArray line;
-    for (const quint32 colour : colours)
-        for (const int shift : {16, 8, 0})
-            line.append(char(colour >> shift));
+    std::vector<unsigned char> line(pixels.size() * (withAlpha ? 4 : 3));
+    PngRows::pack(pixels.data(), int(pixels.size()), withAlpha, line.data());
     return line;
 }
 
@@ -23,65 +25,84 @@ class TestPngRows : public QObject
 private slots:
     void choosesTheFilter_data();
     void choosesTheFilter();
+    void packsStraightPixels_data();
     void packsStraightPixels();
 };
 
 void TestPngRows::choosesTheFilter_data()
 {
-    QTest::addColumn<QByteArray>("line");
-    QTest::addColumn<QByteArray>("above"); // empty for the first line
-    QTest::addColumn<int>("pixelBytes");
+    QTest::addColumn<Pixels>("line");
+    QTest::addColumn<Pixels>("above"); // empty for the first line
+    QTest::addColumn<bool>("withAlpha");
     QTest::addColumn<Filter>("expected");
 
-    const QByteArray text =
-        rgbLine({0, 0, 0, 0xff0000, 0xff0000, 0, 0, 0, 0x00ff00, 0x00ff00, 0, 0});
-    QTest::newRow("same as the line above") << text << text << 3 << Filter::Up;
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 255, 0);
+    const Pixels text = {black, black, black, red, red, black, black, black, green, green, black};
+    QTest::newRow("same as the line above") << text << text << false << Filter::Up;
     QTest::newRow("text on a flat background, first line")
-        << text << QByteArray() << 3 << Filter::None;
+        << text << Pixels() << false << Filter::None;
     QTest::newRow("text on a flat background, under other text")
-        << text << rgbLine({0, 0, 0xff0000, 0xff0000, 0, 0, 0, 0x00ff00, 0x00ff00, 0, 0, 0}) << 3
-        << Filter::None;
+        << text << Pixels{black, red, red, black, black, black, green, green, black, black, black}
+        << false << Filter::None;
     QTest::newRow("photograph: no pixel repeats")
-        << rgbLine({0x102030, 0x112131, 0x122232, 0x132333}) << QByteArray() << 3 << Filter::Paeth;
+        << Pixels{0xff102030, 0xff112131, 0xff122232, 0xff132333} << Pixels() << false
+        << Filter::Paeth;
     // Five pixels, four neighbours: two repeats are half of the line, one is not.
     QTest::newRow("exactly half repeats")
-        << rgbLine({1, 1, 1, 2, 3}) << QByteArray() << 3 << Filter::None;
+        << Pixels{red, red, red, green, black} << Pixels() << false << Filter::None;
     QTest::newRow("one repeat short of half")
-        << rgbLine({1, 1, 2, 3, 4}) << QByteArray() << 3 << Filter::Paeth;
+        << Pixels{red, red, green, black, 0xff0000ff} << Pixels() << false << Filter::Paeth;
     QTest::newRow("pixels differing only in blue")
-        << rgbLine({0x808000, 0x808001, 0x808002, 0x808003}) << QByteArray() << 3 << Filter::Paeth;
-    QTest::newRow("RGBA: one colour, alpha changing")
-        << QByteArray::fromHex("ff000010ff000020ff000030ff000040") << QByteArray() << 4
+        << Pixels{0xff808000, 0xff808001, 0xff808002, 0xff808003} << Pixels() << false
         << Filter::Paeth;
-    QTest::newRow("RGBA: one colour, one alpha")
-        << QByteArray::fromHex("ff000010ff000010ff000010ff000010") << QByteArray() << 4
+    QTest::newRow("RGB: alpha differs but is not written")
+        << Pixels{0x10ff0000, 0x20ff0000, 0x30ff0000, 0x40ff0000} << Pixels() << false
         << Filter::None;
-    QTest::newRow("a single pixel") << rgbLine({0x123456}) << QByteArray() << 3 << Filter::None;
+    QTest::newRow("RGBA: one colour, alpha changing")
+        << Pixels{0x10ff0000, 0x20ff0000, 0x30ff0000, 0x40ff0000} << Pixels() << true
+        << Filter::Paeth;
+    QTest::newRow("a single pixel") << Pixels{0xff123456} << Pixels() << false << Filter::None;
 }
 
 void TestPngRows::choosesTheFilter()
 {
-    QFETCH(QByteArray, line);
-    QFETCH(QByteArray, above);
-    QFETCH(int, pixelBytes);
+    QFETCH(Pixels, line);
+    QFETCH(Pixels, above);
+    QFETCH(bool, withAlpha);
     QFETCH(Filter, expected);
-    const auto *bytes = reinterpret_cast<const unsigned char *>(line.constData());
-    const auto *aboveBytes =
-        above.isEmpty() ? nullptr : reinterpret_cast<const unsigned char *>(above.constData());
-    QCOMPARE(PngRows::choose(bytes, aboveBytes, size_t(line.size()), pixelBytes), expected);
+    const std::vector<unsigned char> bytes = packed(line, withAlpha);
+    const std::vector<unsigned char> aboveBytes = packed(above, withAlpha);
+    QCOMPARE(PngRows::choose(line.data(), int(line.size()), withAlpha, bytes.data(),
+                             above.empty() ? nullptr : aboveBytes.data(), bytes.size()),
+             expected);
 }
 
-// R, G, B and A in that order, whatever the machine's byte order.
+void TestPngRows::packsStraightPixels_data()
+{
+    QTest::addColumn<Pixels>("pixels");
+    QTest::addColumn<bool>("withAlpha");
+    QTest::addColumn<QByteArray>("expected");
+    const Pixels five = {qRgba(1, 2, 3, 4), qRgba(5, 6, 7, 8), qRgba(9, 10, 11, 12),
+                         qRgba(13, 14, 15, 16), qRgba(250, 251, 252, 253)};
+    QTest::newRow("RGB, four at a time and one more")
+        << five << false << QByteArray::fromHex("010203050607090a0b0d0e0ffafbfc");
+    QTest::newRow("RGB, fewer than four") << Pixels(five.begin(), five.begin() + 3) << false
+                                          << QByteArray::fromHex("010203050607090a0b");
+    QTest::newRow("RGBA") << Pixels(five.begin(), five.begin() + 2) << true
+                          << QByteArray::fromHex("0102030405060708");
+}
+
+// R, G, B (and A) in that order, whatever the machine's byte order.
 void TestPngRows::packsStraightPixels()
 {
-    const QRgb pixels[] = {qRgba(1, 2, 3, 4), qRgba(250, 251, 252, 253)};
-    unsigned char rgba[8] = {};
-    PngRows::pack(pixels, 2, true, rgba);
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(rgba), 8),
-             QByteArray::fromHex("01020304fafbfcfd"));
-    unsigned char rgb[6] = {};
-    PngRows::pack(pixels, 2, false, rgb);
-    QCOMPARE(QByteArray(reinterpret_cast<char *>(rgb), 6), QByteArray::fromHex("010203fafbfc"));
+    QFETCH(Pixels, pixels);
+    QFETCH(bool, withAlpha);
+    QFETCH(QByteArray, expected);
+    const std::vector<unsigned char> line = packed(pixels, withAlpha);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(line.data()), qsizetype(line.size())),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestPngRows)
