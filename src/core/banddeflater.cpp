@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // zlib's fastest level, tuned: at level 1 zlib keeps only the first 4 bytes of each match in
 // its dictionary, which on runeprints (text in many colours on a flat background) misses so
 // many later matches that the file is a quarter larger than Qt's; keeping every match of up
@@ -87,9 +91,66 @@ bool BandDeflater::compress(const unsigned char *dictionary, size_t dictionaryBy
     return fail(status);
 }
 
+#ifdef __SSE2__
+static constexpr quint32 adlerBase = 65521;
+// The most bytes whose sums cannot overflow 32 bits before they are reduced, as in zlib: 5552,
+// a multiple of 16.
+static constexpr size_t adlerBlock = 5552;
+
+static quint32 sumOfLanes(__m128i lanes)
+{
+    lanes = _mm_add_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)));
+    lanes = _mm_add_epi32(lanes, _mm_shuffle_epi32(lanes, _MM_SHUFFLE(2, 3, 0, 1)));
+    return quint32(_mm_cvtsi128_si32(lanes));
+}
+
+// zlib's Adler-32 is a byte at a time; this takes 16 bytes a step, about four times as fast,
+// which counts when every byte of a large picture goes through it. For 16 bytes b0..b15 the
+// first sum grows by their total and the second by 16 times the first sum before them plus
+// 16 b0 + 15 b1 + ... + 1 b15.
+static quint32 adler32Sse2(quint32 adler, const unsigned char *data, size_t bytes)
+{
+    quint32 first = adler & 0xffff;
+    quint32 second = adler >> 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i weightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (bytes >= 16) {
+        const size_t steps = std::min(bytes, adlerBlock) / 16;
+        bytes -= steps * 16;
+        second += quint32(steps) * 16 * first;
+        __m128i firsts = zero;  // the bytes' total so far
+        __m128i earlier = zero; // the totals before each step, summed
+        __m128i weighted = zero;
+        for (size_t step = 0; step < steps; ++step, data += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data));
+            earlier = _mm_add_epi32(earlier, firsts);
+            firsts = _mm_add_epi32(firsts, _mm_sad_epu8(block, zero));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(block, zero), weightsLow));
+            weighted = _mm_add_epi32(weighted,
+                                     _mm_madd_epi16(_mm_unpackhi_epi8(block, zero), weightsHigh));
+        }
+        second += 16 * sumOfLanes(earlier) + sumOfLanes(weighted);
+        first += sumOfLanes(firsts);
+        first %= adlerBase;
+        second %= adlerBase;
+    }
+    for (; bytes > 0; --bytes) {
+        first += *data++;
+        second += first;
+    }
+    return (second % adlerBase) << 16 | (first % adlerBase);
+}
+#endif
+
 unsigned long BandDeflater::adler32(const unsigned char *data, size_t bytes)
 {
+#ifdef __SSE2__
+    return adler32Sse2(1, data, bytes);
+#else
     return ::adler32_z(::adler32(0, nullptr, 0), data, bytes);
+#endif
 }
 
 unsigned long BandDeflater::combineAdler32(unsigned long first, unsigned long second,
