@@ -151,33 +151,38 @@ bool BmpWriter::write(const QImage &picture, QIODevice *device, const Conversion
     return true;
 }
 
+// Lines first .. first + count - 1 as 24-bit BMP lines, the bottom one first.
+void BmpWriter::appendBgrLines(const QImage &picture, int first, int count,
+                               std::vector<unsigned char> &out)
+{
+    straight.load(picture, first, count);
+    for (int index = count - 1; index >= 0; --index) {
+        const size_t start = out.size();
+        out.resize(start + size_t(lineBytes), 0);
+        unsigned char *line = out.data() + start;
+        const QRgb *pixels = straight.line(index);
+        for (int x = 0; x < picture.width(); ++x, line += 3) {
+            line[0] = uchar(qBlue(pixels[x]));
+            line[1] = uchar(qGreen(pixels[x]));
+            line[2] = uchar(qRed(pixels[x]));
+        }
+    }
+}
+
 // Bands from the bottom of the picture up, each written bottom line first.
 bool BmpWriter::writeLines(const QImage &picture, PictureOutput &output,
                            const ConversionProgress &progress)
 {
     const int bandLines = int(std::clamp<qint64>(bandBytes / lineBytes, 1, picture.height()));
     std::vector<unsigned char> band;
-    StraightBand straight;
     for (int end = picture.height(); end > 0; end -= bandLines) {
         const int first = std::max(0, end - bandLines);
-        const int count = end - first;
         band.clear();
         if (bitsPerPixel == 24) {
-            straight.load(picture, first, count);
-            for (int index = count - 1; index >= 0; --index) {
-                const size_t start = band.size();
-                band.resize(start + size_t(lineBytes), 0);
-                unsigned char *out = band.data() + start;
-                const QRgb *pixels = straight.line(index);
-                for (int x = 0; x < picture.width(); ++x, out += 3) {
-                    out[0] = uchar(qBlue(pixels[x]));
-                    out[1] = uchar(qGreen(pixels[x]));
-                    out[2] = uchar(qRed(pixels[x]));
-                }
-            }
+            appendBgrLines(picture, first, end - first, band);
         } else {
-            const QImage lines = linesInFileFormat(picture, first, count);
-            for (int index = count - 1; index >= 0; --index)
+            const QImage lines = linesInFileFormat(picture, first, end - first);
+            for (int index = end - first - 1; index >= 0; --index)
                 appendLine(lines, index, band);
         }
         if (!output.write(band.data(), qint64(band.size())))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversionprogress.h"
+#include "straightband.h"
 
 #include <QImage>
 #include <QString>
@@ -35,9 +36,12 @@ private:
     bool fail(const QString &reason);
     bool writeLines(const QImage &picture, PictureOutput &output,
                     const ConversionProgress &progress);
+    void appendBgrLines(const QImage &picture, int first, int count,
+                        std::vector<unsigned char> &out);
     QImage linesInFileFormat(const QImage &picture, int first, int count) const;
     void appendLine(const QImage &lines, int index, std::vector<unsigned char> &out) const;
 
+    StraightBand straight;
     QString error;
     bool stopped = false;
     QImage::Format fileFormat = QImage::Format_RGB32; // what Qt converts the picture to

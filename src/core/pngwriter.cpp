@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <thread>
 
 // Bands in flight per worker: one being compressed, one waiting, so that no worker idles
@@ -83,56 +82,59 @@ bool PngWriter::write(const QImage &picture, QIODevice *device, const Conversion
     return true;
 }
 
-// Workers encode the bands in slots while this thread writes the finished ones in order: a
-// slot is written out just before it takes the band `slots` further on.
 bool PngWriter::writeBands(const QImage &picture, const PngLayout &layout, PictureOutput &output,
                            const ConversionProgress &progress)
 {
+    const int workerCount = std::min(threads, layout.bands());
+    if (workerCount > 1)
+        return writeBandsOnWorkers(workerCount, picture, layout, output, progress);
+    PngBandEncoder encoder;
+    for (int band = 0; band < layout.bands(); ++band) {
+        if (!encoder.encode(picture, layout, band))
+            return fail(encoder.errorString());
+        if (!writeBand(encoder, layout, band, output, progress))
+            return false;
+    }
+    return true;
+}
+
+// Workers encode the bands in slots while this thread writes the finished ones in order: a
+// slot is written out just before it takes the band `slotCount` further on, and the last few
+// after the loop.
+bool PngWriter::writeBandsOnWorkers(int workerCount, const QImage &picture, const PngLayout &layout,
+                                    PictureOutput &output, const ConversionProgress &progress)
+{
     const int bands = layout.bands();
-    const int workerCount = std::min(threads, bands);
-    std::vector<PngBandEncoder> encoders(
-        size_t(workerCount > 1 ? workerCount * slotsPerWorker : 1));
-    std::vector<int> slotBand(encoders.size(), -1);
-    std::vector<char> encoded(encoders.size(), 0);
+    const int slotCount = workerCount * slotsPerWorker;
+    std::vector<PngBandEncoder> encoders(static_cast<size_t>(slotCount));
+    std::vector<char> encoded(size_t(slotCount), 0);
     std::atomic<bool> cancelled{false};
-    const auto encode = [&](int slot) {
+    std::vector<int> slotBand(size_t(slotCount), -1);
+    // Declared after what its threads use, so that it is destroyed, and they are joined, first.
+    RowWorkers workers(workerCount, slotCount, [&](int slot) {
         if (!cancelled.load(std::memory_order_relaxed))
             encoded[size_t(slot)] =
                 encoders[size_t(slot)].encode(picture, layout, slotBand[size_t(slot)]);
-    };
-    // Declared after what its threads use, so that it is destroyed, and they are joined, first.
-    std::unique_ptr<RowWorkers> workers;
-    if (workerCount > 1)
-        workers = std::make_unique<RowWorkers>(workerCount, int(encoders.size()), encode);
-
-    const auto writeSlot = [&](int slot) {
-        auto &encoder = encoders[size_t(slot)];
-        if (!encoded[size_t(slot)])
-            return fail(encoder.errorString());
-        return writeBand(encoder, layout, slotBand[size_t(slot)], output, progress);
+    });
+    const auto writeOut = [&](int slot) {
+        workers.wait(slot);
+        const bool written = encoded[size_t(slot)]
+                                 ? writeBand(encoders[size_t(slot)], layout, slotBand[size_t(slot)],
+                                             output, progress)
+                                 : fail(encoders[size_t(slot)].errorString());
+        cancelled = !written;
+        return written;
     };
     for (int band = 0; band < bands; ++band) {
-        const int slot = workers ? workers->acquire() : 0;
-        if (workers && slotBand[size_t(slot)] >= 0 && !writeSlot(slot)) {
-            cancelled = true;
+        const int slot = workers.acquire();
+        if (slotBand[size_t(slot)] >= 0 && !writeOut(slot))
             return false;
-        }
         slotBand[size_t(slot)] = band;
-        if (!workers) {
-            encode(slot);
-            if (!writeSlot(slot))
-                return false;
-            continue;
-        }
-        workers->submit(slot);
+        workers.submit(slot);
     }
-    for (int band = std::max(0, bands - int(encoders.size())); workers && band < bands; ++band) {
-        const int slot = band % int(encoders.size());
-        workers->wait(slot);
-        if (!writeSlot(slot)) {
-            cancelled = true;
+    for (int band = std::max(0, bands - slotCount); band < bands; ++band) {
+        if (!writeOut(band % slotCount))
             return false;
-        }
     }
     return true;
 }

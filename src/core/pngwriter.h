@@ -46,6 +46,8 @@ private:
     bool fail(const QString &reason);
     bool writeBands(const QImage &picture, const PngLayout &layout, PictureOutput &output,
                     const ConversionProgress &progress);
+    bool writeBandsOnWorkers(int workerCount, const QImage &picture, const PngLayout &layout,
+                             PictureOutput &output, const ConversionProgress &progress);
     bool writeBand(PngBandEncoder &encoder, const PngLayout &layout, int band,
                    PictureOutput &output, const ConversionProgress &progress);
 
