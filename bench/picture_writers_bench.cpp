@@ -8,11 +8,15 @@
 // pixels (time, bytes, pixels read back), how soon PngWriter stops when asked, BmpWriter
 // against Qt's BMP writer (time, same bytes), and the peak memory of processes that paint the
 // picture and write it one way or the other. Last, a whole runeprint-cli --png run as it is
-// today (with Qt's writer), and the same run with PngWriter's time in place of Qt's.
+// today (with Qt's writer) against a process that does what it does with PngWriter: start,
+// read the photograph, paint, write the file and sync it. Times are the best of a few runs;
+// the processor time of all threads is given beside them, as the machine may be shared.
 //
-// With --peak FORMAT WRITER WIDTH the program paints one picture, writes it to /dev/null as
-// FORMAT (png, bmp) with WRITER (qt, ours) and prints the peak memory before and after, and
-// the picture's size; the main run starts itself that way.
+// The main run starts itself for the measurements that need a process of their own:
+//   --peak FORMAT WRITER WIDTH PHOTO  paints one picture, writes it to /dev/null as FORMAT
+//       (png, bmp) with WRITER (qt, ours), prints the peak memory before and after writing
+//       and the picture's size;
+//   --cli-like WIDTH FILE PHOTO  does what runeprint-cli --png FILE does, with PngWriter.
 
 #include "benchfigures.h"
 #include "bmpwriter.h"
@@ -33,8 +37,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <QSaveFile>
+
 #include <cstdio>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace BenchFigures;
 
@@ -75,10 +83,46 @@ static QByteArray fileHash(const QString &path)
     return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
 }
 
+// Seconds of processor time used so far by this process's threads, or by its children.
+static double processorSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Run
+{
+    double wall = 1e9;
+    double processor = 0;
+
+    QString text() const
+    {
+        return QStringLiteral("%1 (processor %2)").arg(seconds(wall), seconds(processor));
+    }
+};
+
+// The fastest of `runs` runs, with the processor time that run took.
+static Run bestRun(const std::function<void()> &work, int runs, int who = RUSAGE_SELF)
+{
+    Run best;
+    for (int run = 0; run < runs; ++run) {
+        const double processor = processorSeconds(who);
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double wall = double(timer.nsecsElapsed()) / 1e9;
+        if (wall < best.wall)
+            best = {wall, processorSeconds(who) - processor};
+    }
+    return best;
+}
+
 struct Timing
 {
-    double qt = 0;
-    double ours = 0;
+    Run qt;
+    Run ours;
 };
 
 static Timing comparePng(const QImage &picture, const QString &folder)
@@ -87,9 +131,9 @@ static Timing comparePng(const QImage &picture, const QString &folder)
     const QString ourPath = folder + QStringLiteral("/ours.png");
     Timing timing;
     // Qt's writer takes many seconds on the large picture: once there, twice otherwise.
-    const int qtRuns = picture.width() > 10000 ? 1 : 2;
-    timing.qt = bestSeconds([&] { writePicture(picture, qtPath, "png", false); }, 0, qtRuns);
-    timing.ours = bestSeconds([&] { writePicture(picture, ourPath, "png", true); }, 0.5, 3);
+    timing.qt = bestRun([&] { writePicture(picture, qtPath, "png", false); },
+                        picture.width() > 10000 ? 1 : 2);
+    timing.ours = bestRun([&] { writePicture(picture, ourPath, "png", true); }, 3);
     const qint64 qtBytes = QFile(qtPath).size();
     const qint64 ourBytes = QFile(ourPath).size();
     const QImage back = QImage(ourPath).convertToFormat(QImage::Format_ARGB32);
@@ -98,11 +142,11 @@ static Timing comparePng(const QImage &picture, const QString &folder)
     timer.start();
     const bool opaque = StraightBand::isOpaque(picture);
     const double search = double(timer.nsecsElapsed()) / 1e9;
-    out << QStringLiteral("  PNG: Qt %1 for %2; ours %3 for %4 (%5 of Qt's bytes): %6 faster; "
-                          "same pixels read back: %7\n")
-               .arg(seconds(timing.qt), megabytes(qtBytes), seconds(timing.ours),
-                    megabytes(ourBytes), ratio(double(ourBytes) / double(qtBytes)),
-                    ratio(timing.qt / timing.ours),
+    out << QStringLiteral("  PNG: Qt %1 for %2\n       ours %3 for %4 (%5 of Qt's bytes): %6 "
+                          "faster; same pixels read back: %7\n")
+               .arg(timing.qt.text(), megabytes(qtBytes), timing.ours.text(), megabytes(ourBytes),
+                    ratio(double(ourBytes) / double(qtBytes)),
+                    ratio(timing.qt.wall / timing.ours.wall),
                     same ? QStringLiteral("yes") : QStringLiteral("NO"));
     out << QStringLiteral("       of ours, the search for translucent pixels (%1): %2\n")
                .arg(opaque ? QStringLiteral("none") : QStringLiteral("found"), seconds(search));
@@ -136,11 +180,12 @@ static void compareBmp(const QImage &picture, const QString &folder)
 {
     const QString qtPath = folder + QStringLiteral("/qt.bmp");
     const QString ourPath = folder + QStringLiteral("/ours.bmp");
-    const double qt = bestSeconds([&] { writePicture(picture, qtPath, "bmp", false); }, 0.5, 2);
-    const double ours = bestSeconds([&] { writePicture(picture, ourPath, "bmp", true); }, 0.5, 2);
+    const Run qt = bestRun([&] { writePicture(picture, qtPath, "bmp", false); }, 2);
+    const Run ours = bestRun([&] { writePicture(picture, ourPath, "bmp", true); }, 2);
     const bool same = fileHash(qtPath) == fileHash(ourPath);
     out << QStringLiteral("  BMP: Qt %1, ours %2 (%3 faster) for %4; same bytes: %5\n")
-               .arg(seconds(qt), seconds(ours), ratio(qt / ours), megabytes(QFile(ourPath).size()),
+               .arg(qt.text(), ours.text(), ratio(qt.wall / ours.wall),
+                    megabytes(QFile(ourPath).size()),
                     same ? QStringLiteral("yes") : QStringLiteral("NO"));
     QFile::remove(qtPath);
     QFile::remove(ourPath);
@@ -184,36 +229,45 @@ static int measurePeak(const QStringList &arguments, const QImage &photo)
     return 0;
 }
 
-// A whole runeprint-cli --png run as it is today; the same with our writer's time instead of
-// Qt's is that run less Qt's time plus ours.
+// What runeprint-cli --png does, with PngWriter: read the photograph, paint, write the file
+// through QSaveFile, which syncs it before it takes its name.
+static int cliLike(const QStringList &arguments)
+{
+    const QImage photo = QImage(arguments.value(2)).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = runeprint(photo, arguments.value(0).toInt());
+    QSaveFile file(arguments.value(1));
+    if (!file.open(QIODevice::WriteOnly) || !PngWriter().write(picture, &file))
+        return 1;
+    return file.commit() ? 0 : 1;
+}
+
+// A whole runeprint-cli --png run as it is today, against the same work with our writer in a
+// process of this program.
 static void wholeCliRun(const QString &photoPath, int width, const Timing &png,
                         const QString &folder)
 {
-    const QString cli = QStringLiteral(RUNEPRINT_BENCH_CLI);
-    const QStringList arguments = {QStringLiteral("--quiet"),
-                                   QStringLiteral("--seed"),
-                                   QStringLiteral("12345"),
-                                   QStringLiteral("-w"),
-                                   QString::number(width),
-                                   QStringLiteral("--png"),
-                                   folder + QStringLiteral("/cli.png"),
-                                   photoPath};
-    bool ran = true;
-    const double run = bestSeconds(
-        [&] {
-            QProcess process;
-            process.start(cli, arguments);
-            ran = ran && process.waitForFinished(600000) && process.exitCode() == 0;
-        },
-        0, width > 1000 ? 1 : 2);
-    if (!ran) {
-        out << "  runeprint-cli did not run: " << cli << '\n';
-        return;
-    }
-    const double withOurs = run - png.qt + png.ours;
-    out << QStringLiteral("  runeprint-cli --png, whole run: %1 today; with our writer %2, "
-                          "%3 faster than Qt's writer alone\n")
-               .arg(seconds(run), seconds(withOurs), ratio(png.qt / withOurs));
+    const QString file = folder + QStringLiteral("/cli.png");
+    const auto timeProcess = [&](const QString &program, const QStringList &arguments) {
+        bool ran = true;
+        const Run run = bestRun(
+            [&] {
+                QProcess process;
+                process.start(program, arguments);
+                ran = ran && process.waitForFinished(600000) && process.exitCode() == 0;
+            },
+            width > 1000 ? 2 : 3, RUSAGE_CHILDREN);
+        return ran ? run : Run();
+    };
+    const Run today = timeProcess(
+        QStringLiteral(RUNEPRINT_BENCH_CLI),
+        {QStringLiteral("--quiet"), QStringLiteral("--seed"), QStringLiteral("12345"),
+         QStringLiteral("-w"), QString::number(width), QStringLiteral("--png"), file, photoPath});
+    const Run ours =
+        timeProcess(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--cli-like"), QString::number(width), file, photoPath});
+    out << QStringLiteral("  whole run: runeprint-cli --png today %1; the same with our writer "
+                          "%2, %3 faster than Qt's writer alone\n")
+               .arg(today.text(), ours.text(), ratio(png.qt.wall / ours.wall));
     out.flush();
 }
 
@@ -224,6 +278,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QImageReader::setAllocationLimit(0);
     QStringList arguments = app.arguments().mid(1);
+    if (arguments.removeAll(QStringLiteral("--cli-like")) > 0)
+        return cliLike(arguments);
     const bool peakOnly = arguments.removeAll(QStringLiteral("--peak")) > 0;
     const QString photoPath = peakOnly              ? arguments.value(3)
                               : arguments.isEmpty() ? QStringLiteral(RUNEPRINT_BENCH_PHOTO)
