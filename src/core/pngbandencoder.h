@@ -1,28 +1,12 @@
 #pragma once
 
 #include "banddeflater.h"
+#include "pnglayout.h"
 #include "straightband.h"
 
 #include <QImage>
 
 #include <vector>
-
-// The shape of a picture's PNG data: how its lines are packed and cut into bands.
-struct PngLayout
-{
-    int width = 0;
-    int height = 0;
-    int pixelBytes = 3; // 3 for RGB, 4 for RGBA
-    int bandLines = 1;
-    // Lines before a band whose filtered bytes make its dictionary.
-    int dictionaryLines = 0;
-
-    // Filtered bytes of one line: its filter's number and its pixels.
-    size_t lineBytes() const { return size_t(width) * size_t(pixelBytes) + 1; }
-    int bands() const { return (height + bandLines - 1) / bandLines; }
-
-    static PngLayout of(int width, int height, bool withAlpha);
-};
 
 // Turns one band of a picture into one complete IDAT chunk: its lines packed, filtered and
 // compressed as its piece of the picture's zlib stream (BandDeflater). One encoder works on
@@ -45,8 +29,8 @@ public:
     void finishLastChunk(unsigned long streamAdler);
 
     // A whole chunk of the given four-letter type around `payload`.
-    static std::vector<unsigned char> chunk(const char *type,
-                                            const std::vector<unsigned char> &payload);
+    static std::vector<unsigned char> chunkAround(const std::vector<unsigned char> &payload,
+                                                  const char *type);
 
 private:
     void filterLines(const QImage &picture, const PngLayout &layout, int first, int end);

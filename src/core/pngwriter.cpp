@@ -45,7 +45,7 @@ static std::vector<unsigned char> fileStart(const QImage &picture, const PngLayo
     appendBigEndian(header, quint32(layout.height));
     // 8 bits per sample; RGB (2) or RGBA (6); deflate; adaptive filters; not interlaced.
     header.insert(header.end(), {8, uchar(layout.pixelBytes == 4 ? 6 : 2), 0, 0, 0});
-    const std::vector<unsigned char> ihdr = PngBandEncoder::chunk("IHDR", header);
+    const std::vector<unsigned char> ihdr = PngBandEncoder::chunkAround(header, "IHDR");
     out.insert(out.end(), ihdr.begin(), ihdr.end());
     // As Qt: pixels per metre, written whenever the picture has a resolution.
     if (picture.dotsPerMeterX() > 0 || picture.dotsPerMeterY() > 0) {
@@ -53,7 +53,7 @@ static std::vector<unsigned char> fileStart(const QImage &picture, const PngLayo
         appendBigEndian(resolution, quint32(std::max(picture.dotsPerMeterX(), 0)));
         appendBigEndian(resolution, quint32(std::max(picture.dotsPerMeterY(), 0)));
         resolution.push_back(1);
-        const std::vector<unsigned char> phys = PngBandEncoder::chunk("pHYs", resolution);
+        const std::vector<unsigned char> phys = PngBandEncoder::chunkAround(resolution, "pHYs");
         out.insert(out.end(), phys.begin(), phys.end());
     }
     return out;
@@ -76,7 +76,7 @@ bool PngWriter::write(const QImage &picture, QIODevice *device, const Conversion
         return fail(output.errorString());
     if (!writeBands(picture, layout, output, progress))
         return false;
-    const std::vector<unsigned char> end = PngBandEncoder::chunk("IEND", {});
+    const std::vector<unsigned char> end = PngBandEncoder::chunkAround({}, "IEND");
     if (!output.write(end.data(), qint64(end.size())) || !output.finish())
         return fail(output.errorString());
     return true;
