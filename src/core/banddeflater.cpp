@@ -12,8 +12,8 @@
 // its dictionary, which on runeprints (text in many colours on a flat background) misses so
 // many later matches that the file is a quarter larger than Qt's; keeping every match of up
 // to 128 bytes, and looking a little further for them, gives files the size of Qt's writer at
-// level 6 with libpng's filter search, a third faster than zlib's level 4. Longer matches, runs
-// of one colour, are still skipped, which keeps flat areas fast.
+// level 6 with libpng's filter search, in three quarters of the time of zlib's level 4.
+// Longer matches, runs of one colour, are still left out, which keeps flat areas fast.
 static constexpr int compressionLevel = 1;
 static constexpr int goodLength = 4;
 static constexpr int insertedLength = 128;
@@ -34,21 +34,21 @@ BandDeflater::~BandDeflater()
 bool BandDeflater::start()
 {
     if (started) {
-        if (!fail(deflateReset(stream)))
+        if (!check(deflateReset(stream)))
             return false;
     } else {
         // Negative window bits: raw deflate, the zlib header and trailer written by hand.
         const int status =
             deflateInit2(stream, compressionLevel, Z_DEFLATED, -windowBits, 8, Z_DEFAULT_STRATEGY);
         started = status == Z_OK;
-        if (!fail(status))
+        if (!check(status))
             return false;
     }
     // After deflateReset too, which puts back the level's own values.
-    return fail(deflateTune(stream, goodLength, insertedLength, niceLength, chainLength));
+    return check(deflateTune(stream, goodLength, insertedLength, niceLength, chainLength));
 }
 
-bool BandDeflater::fail(int status)
+bool BandDeflater::check(int status)
 {
     if (status == Z_OK || status == Z_STREAM_END)
         return true;
@@ -66,7 +66,7 @@ bool BandDeflater::compress(const unsigned char *dictionary, size_t dictionaryBy
         return false;
     if (dictionaryBytes > 0) {
         const size_t used = std::min(dictionaryBytes, windowBytes);
-        if (!fail(deflateSetDictionary(stream, dictionary + dictionaryBytes - used, uInt(used))))
+        if (!check(deflateSetDictionary(stream, dictionary + dictionaryBytes - used, uInt(used))))
             return false;
     }
     // Room for the whole piece at once; a sync flush adds a few bytes past deflateBound.
@@ -88,7 +88,7 @@ bool BandDeflater::compress(const unsigned char *dictionary, size_t dictionaryBy
     // A flush that had filled the buffer exactly finds nothing more to write.
     if (status == Z_BUF_ERROR && !last && stream->avail_in == 0)
         status = Z_OK;
-    return fail(status);
+    return check(status);
 }
 
 #ifdef __SSE2__

@@ -45,7 +45,8 @@ public:
 
 private:
     bool start();
-    bool fail(int status);
+    // Whether zlib's status is a success; otherwise errorString() says why not.
+    bool check(int status);
 
     z_stream_s *stream = nullptr;
     bool started = false;
