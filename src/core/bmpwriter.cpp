@@ -44,9 +44,8 @@ bool BmpWriter::fail(const QString &reason)
     return false;
 }
 
-// The lines as Qt writes them: in place where the picture is already in the file's format,
-// converted otherwise (32-bit pictures through StraightBand, which converts only the bands
-// that need it).
+// The lines of an indexed or one-bit picture in the format Qt writes: in place where the
+// picture is in it already, converted otherwise.
 QImage BmpWriter::linesInFileFormat(const QImage &picture, int first, int count) const
 {
     QImage lines(picture.constScanLine(first), picture.width(), count, picture.bytesPerLine(),
@@ -59,7 +58,8 @@ QImage BmpWriter::linesInFileFormat(const QImage &picture, int first, int count)
                                                                       : fileFormat);
 }
 
-void BmpWriter::appendLine(const QImage &lines, int index, std::vector<unsigned char> &out) const
+void BmpWriter::appendIndexedLine(const QImage &lines, int index,
+                                  std::vector<unsigned char> &out) const
 {
     const size_t start = out.size();
     out.resize(start + size_t(lineBytes), 0);
@@ -183,7 +183,7 @@ bool BmpWriter::writeLines(const QImage &picture, PictureOutput &output,
         } else {
             const QImage lines = linesInFileFormat(picture, first, end - first);
             for (int index = end - first - 1; index >= 0; --index)
-                appendLine(lines, index, band);
+                appendIndexedLine(lines, index, band);
         }
         if (!output.write(band.data(), qint64(band.size())))
             return fail(output.errorString());

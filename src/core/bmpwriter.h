@@ -39,7 +39,7 @@ private:
     void appendBgrLines(const QImage &picture, int first, int count,
                         std::vector<unsigned char> &out);
     QImage linesInFileFormat(const QImage &picture, int first, int count) const;
-    void appendLine(const QImage &lines, int index, std::vector<unsigned char> &out) const;
+    void appendIndexedLine(const QImage &lines, int index, std::vector<unsigned char> &out) const;
 
     StraightBand straight;
     QString error;

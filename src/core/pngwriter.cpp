@@ -99,8 +99,8 @@ bool PngWriter::writeBands(const QImage &picture, const PngLayout &layout, Pictu
 }
 
 // Workers encode the bands in slots while this thread writes the finished ones in order: a
-// slot is written out just before it takes the band `slotCount` further on, and the last few
-// after the loop.
+// slot's band is written out just before the slot takes the band that many slots further on,
+// and the last few bands after the loop.
 bool PngWriter::writeBandsOnWorkers(int workerCount, const QImage &picture, const PngLayout &layout,
                                     PictureOutput &output, const ConversionProgress &progress)
 {
