@@ -9,6 +9,7 @@ RUNEPRINT_PACKAGES=(
     libgl-dev fonts-liberation fontconfig
     fonts-droid-fallback fonts-noto-color-emoji
     poppler-utils librsvg2-bin desktop-file-utils appstream
+    zlib1g-dev libpng-dev pngcheck
 )
 
 # Installs the Debian packages that are missing; does nothing when all are there.

@@ -1,0 +1,317 @@
+// Times the program's own picture writers against Qt's on the pictures that matter: runeprints
+// of bench/data/astronaut-1000.jpg at widths 1000 and 3000, 6pt, "01" at random with seed
+// 12345, as runeprint_bench paints them.
+//
+//   picture_writers_bench [photo]
+//
+// For each width: PngWriter against QImageWriter's PNG at its default setting on the same
+// pixels (time, bytes, pixels read back), how soon PngWriter stops when asked, BmpWriter
+// against Qt's BMP writer (time, same bytes), and the peak memory of processes that paint the
+// picture and write it one way or the other. Last, a whole runeprint-cli --png run as it is
+// today (with Qt's writer) against a process that does what it does with PngWriter: start,
+// read the photograph, paint, write the file and sync it. Times are the best of a few runs;
+// the processor time of all threads is given beside them, as the machine may be shared.
+//
+// The main run starts itself for the measurements that need a process of their own:
+//   --peak FORMAT WRITER WIDTH PHOTO  paints one picture, writes it to /dev/null as FORMAT
+//       (png, bmp) with WRITER (qt, ours), prints the peak memory before and after writing
+//       and the picture's size;
+//   --cli-like WIDTH FILE PHOTO  does what runeprint-cli --png FILE does, with PngWriter.
+
+#include "benchfigures.h"
+#include "bmpwriter.h"
+#include "cellmetrics.h"
+#include "charactersupply.h"
+#include "convertersettings.h"
+#include "picturerenderer.h"
+#include "pngwriter.h"
+#include "straightband.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <QSaveFile>
+
+#include <cstdio>
+#include <thread>
+
+#include <sys/resource.h>
+
+using namespace BenchFigures;
+
+static QTextStream out(stdout);
+
+static QImage runeprint(const QImage &photo, int width)
+{
+    QMap<QString, QVariant> map;
+    map.insert(QStringLiteral("characters"), QStringLiteral("01"));
+    map.insert(QStringLiteral("random"), true);
+    map.insert(QStringLiteral("fontsize"), 6);
+    map.insert(QStringLiteral("width"), width);
+    map.insert(QStringLiteral("background"), QColor(0, 0, 0));
+    const ConverterSettings settings = ConverterSettings::fromMap(map);
+    const CellMetrics cell = CellMetrics::measure(6, CellMetrics::screenDpi());
+    CharacterSupply supply(settings.characters, settings.random, 12345);
+    return PictureRenderer().render(PictureRenderer::plan(photo, settings, cell), supply).picture;
+}
+
+// Writes the picture to the file as `format` with Qt's writer or ours; false on failure.
+static bool writePicture(const QImage &picture, const QString &path, const QByteArray &format,
+                         bool ours, const ConversionProgress &progress = {})
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    if (!ours)
+        return QImageWriter(&file, format).write(picture);
+    if (format == "png")
+        return PngWriter().write(picture, &file, progress);
+    return BmpWriter().write(picture, &file, progress);
+}
+
+static QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+// Seconds of processor time used so far by this process's threads, or by its children.
+static double processorSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct Run
+{
+    double wall = 1e9;
+    double processor = 0;
+
+    QString text() const
+    {
+        return QStringLiteral("%1 (processor %2)").arg(seconds(wall), seconds(processor));
+    }
+};
+
+// The fastest of `runs` runs, with the processor time that run took.
+static Run bestRun(const std::function<void()> &work, int runs, int who = RUSAGE_SELF)
+{
+    Run best;
+    for (int run = 0; run < runs; ++run) {
+        const double processor = processorSeconds(who);
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double wall = double(timer.nsecsElapsed()) / 1e9;
+        if (wall < best.wall)
+            best = {wall, processorSeconds(who) - processor};
+    }
+    return best;
+}
+
+struct Timing
+{
+    Run qt;
+    Run ours;
+};
+
+static Timing comparePng(const QImage &picture, const QString &folder)
+{
+    const QString qtPath = folder + QStringLiteral("/qt.png");
+    const QString ourPath = folder + QStringLiteral("/ours.png");
+    Timing timing;
+    // Qt's writer takes many seconds on the large picture: once there, twice otherwise.
+    timing.qt = bestRun([&] { writePicture(picture, qtPath, "png", false); },
+                        picture.width() > 10000 ? 1 : 2);
+    timing.ours = bestRun([&] { writePicture(picture, ourPath, "png", true); }, 3);
+    const qint64 qtBytes = QFile(qtPath).size();
+    const qint64 ourBytes = QFile(ourPath).size();
+    const QImage back = QImage(ourPath).convertToFormat(QImage::Format_ARGB32);
+    const bool same = back == picture.convertToFormat(QImage::Format_ARGB32);
+    QElapsedTimer timer;
+    timer.start();
+    const bool opaque = StraightBand::isOpaque(picture);
+    const double search = double(timer.nsecsElapsed()) / 1e9;
+    out << QStringLiteral("  PNG: Qt %1 for %2\n       ours %3 for %4 (%5 of Qt's bytes): %6 "
+                          "faster; same pixels read back: %7\n")
+               .arg(timing.qt.text(), megabytes(qtBytes), timing.ours.text(), megabytes(ourBytes),
+                    ratio(double(ourBytes) / double(qtBytes)),
+                    ratio(timing.qt.wall / timing.ours.wall),
+                    same ? QStringLiteral("yes") : QStringLiteral("NO"));
+    out << QStringLiteral("       of ours, the search for translucent pixels (%1): %2\n")
+               .arg(opaque ? QStringLiteral("none") : QStringLiteral("found"), seconds(search));
+    out.flush();
+    return timing;
+}
+
+// How long write() takes to return once progress.proceed() has said stop, a few bands in.
+static void stopLatency(const QImage &picture, const QString &folder)
+{
+    QElapsedTimer sinceStop;
+    int bands = 0;
+    ConversionProgress progress;
+    progress.rowDone = [&](int) {
+        if (++bands < 5)
+            return true;
+        sinceStop.start();
+        return false;
+    };
+    const bool written =
+        writePicture(picture, folder + QStringLiteral("/stopped.png"), "png", true, progress);
+    out << QStringLiteral("       stopped after %1 bands: write() returned %2 after the request "
+                          "(%3)\n")
+               .arg(bands)
+               .arg(seconds(double(sinceStop.nsecsElapsed()) / 1e9))
+               .arg(written ? QStringLiteral("but wrote the whole file") : QStringLiteral("ok"));
+    out.flush();
+}
+
+static void compareBmp(const QImage &picture, const QString &folder)
+{
+    const QString qtPath = folder + QStringLiteral("/qt.bmp");
+    const QString ourPath = folder + QStringLiteral("/ours.bmp");
+    const Run qt = bestRun([&] { writePicture(picture, qtPath, "bmp", false); }, 2);
+    const Run ours = bestRun([&] { writePicture(picture, ourPath, "bmp", true); }, 2);
+    const bool same = fileHash(qtPath) == fileHash(ourPath);
+    out << QStringLiteral("  BMP: Qt %1, ours %2 (%3 faster) for %4; same bytes: %5\n")
+               .arg(qt.text(), ours.text(), ratio(qt.wall / ours.wall),
+                    megabytes(QFile(ourPath).size()),
+                    same ? QStringLiteral("yes") : QStringLiteral("NO"));
+    QFile::remove(qtPath);
+    QFile::remove(ourPath);
+    out.flush();
+}
+
+// The peak memory of a process that paints the picture and writes it one way.
+static void peakMemory(const QString &photoPath, int width, const QString &format,
+                       const QString &writer)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--peak"), format, writer, QString::number(width), photoPath});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+        out << "  the measuring process failed\n";
+        return;
+    }
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    const qint64 before = figures.value(0).toLongLong();
+    const qint64 peak = figures.value(1).toLongLong();
+    const qint64 picture = figures.value(2).toLongLong();
+    out << QStringLiteral("  peak memory, %1 by %2: %3 (%4 before writing) for a picture of %5: "
+                          "%6 the picture\n")
+               .arg(format.toUpper(),
+                    writer == QLatin1String("qt") ? QStringLiteral("Qt") : QStringLiteral("ours"),
+                    megabytes(peak), megabytes(before), megabytes(picture),
+                    ratio(double(peak) / double(picture)));
+    out.flush();
+}
+
+static int measurePeak(const QStringList &arguments, const QImage &photo)
+{
+    const QString format = arguments.value(0);
+    const bool ours = arguments.value(1) == QLatin1String("ours");
+    const QImage picture = runeprint(photo, arguments.value(2).toInt());
+    const qint64 before = peakResidentBytes();
+    if (!writePicture(picture, QStringLiteral("/dev/null"), format.toLatin1(), ours))
+        return 1;
+    out << before << ' ' << peakResidentBytes() << ' ' << picture.sizeInBytes() << '\n';
+    return 0;
+}
+
+// What runeprint-cli --png does, with PngWriter: read the photograph, paint, write the file
+// through QSaveFile, which syncs it before it takes its name.
+static int cliLike(const QStringList &arguments)
+{
+    const QImage photo = QImage(arguments.value(2)).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = runeprint(photo, arguments.value(0).toInt());
+    QSaveFile file(arguments.value(1));
+    if (!file.open(QIODevice::WriteOnly) || !PngWriter().write(picture, &file))
+        return 1;
+    return file.commit() ? 0 : 1;
+}
+
+// A whole runeprint-cli --png run as it is today, against the same work with our writer in a
+// process of this program.
+static void wholeCliRun(const QString &photoPath, int width, const Timing &png,
+                        const QString &folder)
+{
+    const QString file = folder + QStringLiteral("/cli.png");
+    const auto timeProcess = [&](const QString &program, const QStringList &arguments) {
+        bool ran = true;
+        const Run run = bestRun(
+            [&] {
+                QProcess process;
+                process.start(program, arguments);
+                ran = ran && process.waitForFinished(600000) && process.exitCode() == 0;
+            },
+            width > 1000 ? 2 : 3, RUSAGE_CHILDREN);
+        return ran ? run : Run();
+    };
+    const Run today = timeProcess(
+        QStringLiteral(RUNEPRINT_BENCH_CLI),
+        {QStringLiteral("--quiet"), QStringLiteral("--seed"), QStringLiteral("12345"),
+         QStringLiteral("-w"), QString::number(width), QStringLiteral("--png"), file, photoPath});
+    const Run ours =
+        timeProcess(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--cli-like"), QString::number(width), file, photoPath});
+    out << QStringLiteral("  whole run: runeprint-cli --png today %1; the same with our writer "
+                          "%2, %3 faster than Qt's writer alone\n")
+               .arg(today.text(), ours.text(), ratio(png.qt.wall / ours.wall));
+    out.flush();
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QImageReader::setAllocationLimit(0);
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.removeAll(QStringLiteral("--cli-like")) > 0)
+        return cliLike(arguments);
+    const bool peakOnly = arguments.removeAll(QStringLiteral("--peak")) > 0;
+    const QString photoPath = peakOnly              ? arguments.value(3)
+                              : arguments.isEmpty() ? QStringLiteral(RUNEPRINT_BENCH_PHOTO)
+                                                    : arguments.first();
+    const QImage photo = QImage(photoPath).convertToFormat(QImage::Format_RGB32);
+    if (photo.isNull()) {
+        std::fprintf(stderr, "Cannot read the photograph %s\n", qPrintable(photoPath));
+        return 1;
+    }
+    if (peakOnly)
+        return measurePeak(arguments, photo);
+
+    QTemporaryDir folder;
+    out << QStringLiteral("Photograph %1, %2 hardware threads; files written to %3\n")
+               .arg(photoPath)
+               .arg(std::thread::hardware_concurrency())
+               .arg(folder.path());
+    for (const int width : {1000, 3000}) {
+        const QImage picture = runeprint(photo, width);
+        out << QStringLiteral("\nWidth %1, 6pt: picture %2 x %3 (%4)\n")
+                   .arg(width)
+                   .arg(picture.width())
+                   .arg(picture.height())
+                   .arg(megabytes(picture.sizeInBytes()));
+        out.flush();
+        const Timing png = comparePng(picture, folder.path());
+        stopLatency(picture, folder.path());
+        compareBmp(picture, folder.path());
+        for (const QString &writer : {QStringLiteral("qt"), QStringLiteral("ours")})
+            peakMemory(photoPath, width, QStringLiteral("bmp"), writer);
+        peakMemory(photoPath, width, QStringLiteral("png"), QStringLiteral("ours"));
+        wholeCliRun(photoPath, width, png, folder.path());
+    }
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "pngrows.h"
+
+#include <QTest>
+
+#include <vector>
+
+using PngRows::Filter;
+
+Q_DECLARE_METATYPE(PngRows::Filter)
+
+using Pixels = std::vector<QRgb>;
+Q_DECLARE_METATYPE(Pixels)
+
+static std::vector<unsigned char> packed(const Pixels &pixels, bool withAlpha)
+{
+    std::vector<unsigned char> line(pixels.size() * (withAlpha ? 4 : 3));
+    PngRows::pack(pixels.data(), int(pixels.size()), withAlpha, line.data());
+    return line;
+}
+
+class TestPngRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void choosesTheFilter_data();
+    void choosesTheFilter();
+    void packsStraightPixels_data();
+    void packsStraightPixels();
+};
+
+void TestPngRows::choosesTheFilter_data()
+{
+    QTest::addColumn<Pixels>("line");
+    QTest::addColumn<Pixels>("above"); // empty for the first line
+    QTest::addColumn<bool>("withAlpha");
+    QTest::addColumn<Filter>("expected");
+
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 255, 0);
+    const Pixels text = {black, black, black, red, red, black, black, black, green, green, black};
+    QTest::newRow("same as the line above") << text << text << false << Filter::Up;
+    QTest::newRow("text on a flat background, first line")
+        << text << Pixels() << false << Filter::None;
+    QTest::newRow("text on a flat background, under other text")
+        << text << Pixels{black, red, red, black, black, black, green, green, black, black, black}
+        << false << Filter::None;
+    QTest::newRow("photograph: no pixel repeats")
+        << Pixels{0xff102030, 0xff112131, 0xff122232, 0xff132333} << Pixels() << false
+        << Filter::Paeth;
+    // Five pixels, four neighbours: two repeats are half of the line, one is not.
+    QTest::newRow("exactly half repeats")
+        << Pixels{red, red, red, green, black} << Pixels() << false << Filter::None;
+    QTest::newRow("one repeat short of half")
+        << Pixels{red, red, green, black, 0xff0000ff} << Pixels() << false << Filter::Paeth;
+    QTest::newRow("pixels differing only in blue")
+        << Pixels{0xff808000, 0xff808001, 0xff808002, 0xff808003} << Pixels() << false
+        << Filter::Paeth;
+    QTest::newRow("RGB: alpha differs but is not written")
+        << Pixels{0x10ff0000, 0x20ff0000, 0x30ff0000, 0x40ff0000} << Pixels() << false
+        << Filter::None;
+    QTest::newRow("RGBA: one colour, alpha changing")
+        << Pixels{0x10ff0000, 0x20ff0000, 0x30ff0000, 0x40ff0000} << Pixels() << true
+        << Filter::Paeth;
+    QTest::newRow("a single pixel") << Pixels{0xff123456} << Pixels() << false << Filter::None;
+}
+
+void TestPngRows::choosesTheFilter()
+{
+    QFETCH(Pixels, line);
+    QFETCH(Pixels, above);
+    QFETCH(bool, withAlpha);
+    QFETCH(Filter, expected);
+    const std::vector<unsigned char> bytes = packed(line, withAlpha);
+    const std::vector<unsigned char> aboveBytes = packed(above, withAlpha);
+    QCOMPARE(PngRows::choose(line.data(), int(line.size()), withAlpha, bytes.data(),
+                             above.empty() ? nullptr : aboveBytes.data(), bytes.size()),
+             expected);
+}
+
+void TestPngRows::packsStraightPixels_data()
+{
+    QTest::addColumn<Pixels>("pixels");
+    QTest::addColumn<bool>("withAlpha");
+    QTest::addColumn<QByteArray>("expected");
+    const Pixels five = {qRgba(1, 2, 3, 4), qRgba(5, 6, 7, 8), qRgba(9, 10, 11, 12),
+                         qRgba(13, 14, 15, 16), qRgba(250, 251, 252, 253)};
+    QTest::newRow("RGB, four at a time and one more")
+        << five << false << QByteArray::fromHex("010203050607090a0b0d0e0ffafbfc");
+    QTest::newRow("RGB, fewer than four") << Pixels(five.begin(), five.begin() + 3) << false
+                                          << QByteArray::fromHex("010203050607090a0b");
+    QTest::newRow("RGBA") << Pixels(five.begin(), five.begin() + 2) << true
+                          << QByteArray::fromHex("0102030405060708");
+}
+
+// R, G, B (and A) in that order, whatever the machine's byte order.
+void TestPngRows::packsStraightPixels()
+{
+    QFETCH(Pixels, pixels);
+    QFETCH(bool, withAlpha);
+    QFETCH(QByteArray, expected);
+    const std::vector<unsigned char> line = packed(pixels, withAlpha);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(line.data()), qsizetype(line.size())),
+             expected);
+}
+
+QTEST_GUILESS_MAIN(TestPngRows)
+#include "tst_pngrows.moc"
