@@ -36,6 +36,7 @@ public:
                 barRow(rowsDone);
             return !runner.stopped();
         };
+        progress.stopRequested = [this] { return runner.stopped(); };
         return progress;
     }
 
@@ -44,42 +45,47 @@ public:
     void takePicture(PictureResult &&result) override
     {
         if (madeWell(result.error, QStringLiteral("the runeprint picture")))
-            write(ResultKind::Picture, [&](const OutputTarget &output) {
-                return runner.writer.writePicture(result.picture, output.pictureFormat,
-                                                  output.path);
-            });
+            write(ResultKind::Picture,
+                  [&](const OutputTarget &output, const ConversionProgress &progress) {
+                      return runner.writer.writePicture(result.picture, output.pictureFormat,
+                                                        output.path, progress);
+                  });
     }
 
     void takePage(TextResult &&page) override
     {
         if (madeWell(page.error, QStringLiteral("the page")))
-            write(ResultKind::Page, [&](const OutputTarget &output) {
-                return runner.writer.writeText(page.text, output.path);
-            });
+            write(ResultKind::Page,
+                  [&](const OutputTarget &output, const ConversionProgress &progress) {
+                      return runner.writer.writeText(page.text, output.path, progress);
+                  });
     }
 
     void takeSvg(TextResult &&svg) override
     {
         if (madeWell(svg.error, QStringLiteral("the SVG picture")))
-            write(ResultKind::Svg, [&](const OutputTarget &output) {
-                return runner.writer.writeText(svg.text, output.path);
-            });
+            write(ResultKind::Svg,
+                  [&](const OutputTarget &output, const ConversionProgress &progress) {
+                      return runner.writer.writeText(svg.text, output.path, progress);
+                  });
     }
 
     void takeAnsi(TextResult &&ansi) override
     {
         if (madeWell(ansi.error, QStringLiteral("the terminal text")))
-            write(ResultKind::Ansi, [&](const OutputTarget &output) {
-                return runner.writer.writeText(ansi.text, output.path);
-            });
+            write(ResultKind::Ansi,
+                  [&](const OutputTarget &output, const ConversionProgress &progress) {
+                      return runner.writer.writeText(ansi.text, output.path, progress);
+                  });
     }
 
     void takeText(TextResult &&text) override
     {
         if (madeWell(text.error, QStringLiteral("the ASCII art")))
-            write(ResultKind::Text, [&](const OutputTarget &output) {
-                return runner.writer.writeText(text.text, output.path);
-            });
+            write(ResultKind::Text,
+                  [&](const OutputTarget &output, const ConversionProgress &progress) {
+                      return runner.writer.writeText(text.text, output.path, progress);
+                  });
     }
 
 private:
@@ -107,6 +113,15 @@ private:
         return false;
     }
 
+    // The bar shows the writing of a result too, a large picture's in particular.
+    ConversionProgress writingProgress(const OutputTarget &output) const
+    {
+        if (!runner.bar || output.toStandardOutput())
+            return {};
+        return runner.bar->stage(
+            QStringLiteral("writing %1").arg(ShownNames::name(QFileInfo(output.path).fileName())));
+    }
+
     template <typename Write> void write(ResultKind kind, const Write &writeOne)
     {
         for (const OutputTarget &output : job.outputs) {
@@ -115,7 +130,7 @@ private:
             // Standard output may be the terminal that shows the bar.
             if (output.toStandardOutput() && runner.bar)
                 runner.bar->clear();
-            const ResultWriter::Outcome outcome = writeOne(output);
+            const ResultWriter::Outcome outcome = writeOne(output, writingProgress(output));
             if (!outcome.written() && !runner.stopped()) {
                 runner.fail(job, QStringLiteral("cannot write %1: %2")
                                      .arg(ShownNames::name(output.path),
@@ -171,6 +186,8 @@ int JobRunner::run()
 bool JobRunner::convert(const ConversionJob &job)
 {
     LibraryNotes::takeLast();
+    if (stopped())
+        return false;
     const QImage picture = openPicture(job);
     if (picture.isNull())
         return false;

@@ -106,6 +106,8 @@ TextResult Conversion::makeText(const ConversionProgress &progress)
 
 void Conversion::run(const Wanted &wanted, ConversionSink &sink)
 {
+    if (sink.stopRequested())
+        return;
     if (wanted.picture) {
         PictureResult picture = makePicture(sink.progress(ConversionStage::Picture));
         if (sink.stopRequested())

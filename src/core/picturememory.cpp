@@ -74,7 +74,7 @@ QImage allocate(const QSize &size, QImage::Format format)
     return QImage(size, format);
 }
 
-void prepare(QImage &picture)
+void prepare(QImage &picture, const std::function<bool()> &stop)
 {
 #if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
     if (picture.sizeInBytes() < smallestMapped)
@@ -90,8 +90,13 @@ void prepare(QImage &picture)
         const quintptr last =
             std::min(start + pages * (part + 1) / parts * hugePage, (end + 4095) / 4096 * 4096);
         // A system without it, or without the memory, leaves the pages to the painting.
-        if (last > first)
-            madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+        constexpr quintptr piece = 32 * hugePage;
+        for (quintptr from = first; from < last; from += piece) {
+            if (stop && stop())
+                return;
+            madvise(reinterpret_cast<void *>(from), std::min(piece, last - from),
+                    MADV_POPULATE_WRITE);
+        }
     };
     std::vector<std::thread> helpers;
     for (size_t part = 1; part < parts; ++part)
@@ -101,6 +106,7 @@ void prepare(QImage &picture)
         helper.join();
 #else
     Q_UNUSED(picture);
+    Q_UNUSED(stop);
 #endif
 }
 

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
+
 // Memory for a large runeprint picture. A picture of hundreds of megabytes spends much of its
 // painting time having its fresh memory cleared by the system, page by page as it is first
 // touched. On Linux a picture of 32 MiB or more therefore gets its own mapping, aligned to and
@@ -15,7 +17,8 @@ namespace PictureMemory {
 QImage allocate(const QSize &size, QImage::Format format);
 
 // Puts memory under the whole of a large picture now, in parallel, for a painter that writes
-// every pixel next; the pixels stay as they were.
-void prepare(QImage &picture);
+// every pixel next; the pixels stay as they were. Asked between pieces of a few dozen
+// megabytes, `stop` ends it early, leaving the rest to the painting.
+void prepare(QImage &picture, const std::function<bool()> &stop = {});
 
 } // namespace PictureMemory

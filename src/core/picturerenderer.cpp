@@ -76,6 +76,8 @@ PictureResult PictureRenderer::render(const PictureJob &job, CharacterSupply &su
     picture.setDotsPerMeterY(dotsPerMeter);
 
     progress.start(job.columns, job.rows);
+    // Every painter writes every pixel of the picture.
+    PictureMemory::prepare(picture, progress.stopRequested);
     const std::unique_ptr<RowPainter> painter = painterFactory();
     painter->begin(picture, job);
     const QImage grid = GridRules::pixelWords(job.grid);

@@ -8,6 +8,10 @@
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include "bmpwriter.h"
+#include "pngwriter.h"
+#include "stoppabledevice.h"
+
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -45,41 +49,78 @@ Outcome writeAll(QIODevice &device, const QByteArray &bytes)
     return {Outcome::NotWritten, reasonOf(device, systemError, device.errorString())};
 }
 
+// Asks the caller's progress and the stop check: a write goes on only while both agree.
+ConversionProgress watched(const ConversionProgress &progress, const std::function<bool()> &stop)
+{
+    ConversionProgress both = progress;
+    both.rowDone = [progress, stop](int done) {
+        return progress.proceed(done) && !(stop && stop());
+    };
+    return both;
+}
+
 // Encodes a piece at a time, so that a long page never has a second whole copy in memory. The
 // encoder carries a surrogate pair split between two pieces over to the next.
-Outcome writeUtf8(const QString &text, QIODevice &device, const std::function<bool()> &stopped)
+Outcome writeUtf8(const QString &text, QIODevice &device, const ConversionProgress &progress)
 {
     constexpr qsizetype piece = 1 << 20;
+    const int pieces = int((text.size() + piece - 1) / piece);
+    progress.start(1, pieces);
     QStringEncoder utf8(QStringEncoder::Utf8);
-    for (qsizetype at = 0; at < text.size(); at += piece) {
-        if (stopped && stopped())
-            return {Outcome::Stopped, QString()};
-        const Outcome outcome = writeAll(device, utf8.encode(QStringView(text).mid(at, piece)));
+    for (int done = 0; done < pieces; ++done) {
+        const QStringView part = QStringView(text).mid(done * piece, piece);
+        const Outcome outcome = writeAll(device, utf8.encode(part));
         if (!outcome.written())
             return outcome;
+        if (!progress.proceed(done + 1))
+            return {Outcome::Stopped, QString()};
     }
     return {};
 }
 
-// A picture for a device that cannot seek (a pipe, a FIFO) is encoded in memory first.
-Outcome writeEncoded(const QImage &picture, const QByteArray &format, QIODevice &device)
+template <typename Writer>
+Outcome writeWith(Writer &&writer, const QImage &picture, QIODevice &device,
+                  const ConversionProgress &progress)
 {
-    if (!device.isSequential()) {
-        QImageWriter writer(&device, format);
-        errno = 0;
-        if (!writer.write(picture)) {
-            const int systemError = errno;
-            return {Outcome::NotWritten, reasonOf(device, systemError, writer.errorString())};
-        }
+    if (writer.write(picture, &device, progress))
         return {};
-    }
+    if (writer.wasStopped())
+        return {Outcome::Stopped, QString()};
+    return {Outcome::NotWritten, writer.errorString()};
+}
+
+// Through Qt's writer, which can only be stopped by refusing its writes. A device that cannot
+// seek (a pipe, a FIFO) gets the file encoded in memory first.
+Outcome writeThroughQt(const QImage &picture, const QByteArray &format, QIODevice &device,
+                       const std::function<bool()> &stop)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(picture))
-        return {Outcome::NotWritten, writer.errorString()};
-    return writeAll(device, bytes);
+    QIODevice &target = device.isSequential() ? static_cast<QIODevice &>(buffer) : device;
+    if (&target == &buffer)
+        buffer.open(QIODevice::WriteOnly);
+    StoppableDevice guarded(target, stop);
+    QImageWriter writer(&guarded, format);
+    errno = 0;
+    if (!writer.write(picture)) {
+        const int systemError = errno;
+        if (guarded.wasStopped())
+            return {Outcome::Stopped, QString()};
+        return {Outcome::NotWritten, reasonOf(target, systemError, writer.errorString())};
+    }
+    return &target == &buffer ? writeAll(device, bytes) : Outcome();
+}
+
+// Runeprints are written by the program's own PNG and BMP writers, which never copy the
+// whole picture and stop within a band; other formats go through Qt.
+Outcome writeEncoded(const QImage &picture, const QByteArray &format, QIODevice &device,
+                     const ConversionProgress &progress, const std::function<bool()> &stop)
+{
+    if (format == "png")
+        return writeWith(PngWriter(), picture, device, watched(progress, stop));
+    if (format == "bmp")
+        return writeWith(BmpWriter(), picture, device, watched(progress, stop));
+    return writeThroughQt(picture, format, device, stop);
 }
 
 // Whatever the device still holds goes out, and a regular file behind it reaches the disk, so
@@ -153,16 +194,22 @@ ResultWriter::Outcome ResultWriter::writeTo(const QString &path, const Write &wr
 }
 
 ResultWriter::Outcome ResultWriter::writePicture(const QImage &picture, const QByteArray &format,
-                                                 const QString &path)
+                                                 const QString &path,
+                                                 const ConversionProgress &progress)
 {
     if (picture.isNull())
         return {Outcome::NotWritten, QStringLiteral("no picture to write")};
-    return writeTo(path, [&](QIODevice &device) { return writeEncoded(picture, format, device); });
+    return writeTo(path, [&](QIODevice &device) {
+        return writeEncoded(picture, format, device, progress, stopRequested);
+    });
 }
 
-ResultWriter::Outcome ResultWriter::writeText(const QString &text, const QString &path)
+ResultWriter::Outcome ResultWriter::writeText(const QString &text, const QString &path,
+                                              const ConversionProgress &progress)
 {
-    return writeTo(path, [&](QIODevice &device) { return writeUtf8(text, device, stopRequested); });
+    return writeTo(path, [&](QIODevice &device) {
+        return writeUtf8(text, device, watched(progress, stopRequested));
+    });
 }
 
 ResultWriter::Outcome ResultWriter::commit(QSaveFile &file) const

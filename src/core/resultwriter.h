@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversionprogress.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,9 +16,10 @@ class QSaveFile;
 // A regular file is written whole under a temporary name and only then takes the place of any
 // file of that name, so a failed or stopped write leaves no part of a result behind and an
 // older file as it was. A target that exists and is not a regular file (a FIFO, a device,
-// /dev/stdout) is written directly and never replaced. Pictures go through QImageWriter in the
-// format asked for, at its default quality; texts are UTF-8 without a byte-order mark, line
-// ends as they are. Every failure carries the system's reason where there is one.
+// /dev/stdout) is written directly and never replaced. Pictures are written in the format
+// asked for, JPEG at Qt's default quality; texts are UTF-8 without a byte-order mark, line
+// ends as they are. Every failure carries the system's reason where there is one, and a stop
+// asked for while a result is written ends it within a band of lines or a piece of text.
 class ResultWriter
 {
 public:
@@ -38,7 +41,7 @@ public:
     // `standardOutput` takes the results bound for "-"; it is open for writing.
     explicit ResultWriter(QIODevice *standardOutput = nullptr);
 
-    // Asked while a text is written and just before a written file takes its place; true
+    // Asked while a result is written and just before a written file takes its place; true
     // leaves the result out.
     void setStopCheck(std::function<bool()> stopRequested);
 
@@ -46,9 +49,14 @@ public:
     // holding a writable file), writes that file in place instead of failing.
     void setDirectWriteFallback(bool enabled);
 
-    // A null picture is not written.
-    Outcome writePicture(const QImage &picture, const QByteArray &format, const QString &path);
-    Outcome writeText(const QString &text, const QString &path);
+    // A null picture is not written. PNG and BMP are written by the program's own writers,
+    // a band of lines at a time, other formats through QImageWriter. The progress counts the
+    // lines (PNG and BMP) or the pieces of the text written; returning false from it stops the
+    // write as the stop check does.
+    Outcome writePicture(const QImage &picture, const QByteArray &format, const QString &path,
+                         const ConversionProgress &progress = {});
+    Outcome writeText(const QString &text, const QString &path,
+                      const ConversionProgress &progress = {});
 
     // The picture format that a file name's suffix names, in lower case: "png", "jpg", ...
     static QByteArray formatOf(const QString &fileName);

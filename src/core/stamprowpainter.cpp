@@ -72,7 +72,6 @@ void StampRowPainter::begin(QImage &target, const PictureJob &pictureJob)
 {
     picture = &target;
     job = &pictureJob;
-    PictureMemory::prepare(*picture);
     bits = picture->bits();
     bytesPerLine = picture->bytesPerLine();
     background = backgroundPixel(job->background);

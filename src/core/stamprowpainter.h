@@ -17,8 +17,8 @@ class RowWorkers;
 // exact mask is drawn with drawText into its cell.
 //
 // Each row writes every pixel of its lines once, background included, and end() fills the
-// lines below the last row: no pixel is written twice. A large picture's memory is put in
-// place first (PictureMemory::prepare), and its lines are written around the cache.
+// lines below the last row: no pixel is written twice. A large picture's lines are written
+// around the cache, into memory that PictureRenderer has put in place beforehand.
 //
 // Wide pictures are stamped by worker threads, a row at a time, while the caller goes on to
 // the next row: a row is only ever stamped after paintRow() was called for it, and end() waits

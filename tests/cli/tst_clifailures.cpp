@@ -2,6 +2,7 @@
 #include "clifixtures.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +13,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 using CliFixtures::contents;
@@ -78,6 +82,7 @@ private slots:
     void fifoIsFedAndKept();
     void devStdoutIntoAPipe();
     void readerThatGoesAway();
+    void interruptWhileWritingKeepsTheOldFile();
     void standardOutputOnFullDisk();
 
 private:
@@ -260,6 +265,50 @@ void TestCliFailures::readerThatGoesAway()
     QCOMPARE(QString::fromUtf8(finished.errors),
              QStringLiteral("runeprint-cli: %1: cannot write -: Broken pipe\n")
                  .arg(CliFixtures::photo()));
+}
+
+// Ctrl+C while a large picture is written: the run ends as interrupted, the older file stays
+// as it was, and no part of the new one is left.
+void TestCliFailures::interruptWhileWritingKeepsTheOldFile()
+{
+#ifdef Q_OS_UNIX
+    QVERIFY(CliFixtures::writeFile(path("out.png"), "the picture of last time"));
+    QProcess program;
+    program.setWorkingDirectory(work->path());
+    program.start(QStringLiteral(RUNEPRINT_CLI),
+                  {"-w", "3000", "--png", "out.png", CliFixtures::photo()});
+    QVERIFY(program.waitForStarted());
+    // The new file takes shape beside the old one, as a file the program holds open that has
+    // no name yet.
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(program.processId());
+    const auto writing = [&] {
+        const QStringList open =
+            QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &descriptor : open) {
+            char target[4096] = {};
+            const QByteArray link = QFile::encodeName(descriptors + QLatin1Char('/') + descriptor);
+            if (readlink(link.constData(), target, sizeof target - 1) > 0 &&
+                QFile::decodeName(target).startsWith(work->path()))
+                return true;
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!writing() && program.state() == QProcess::Running && waited.elapsed() < 60000)
+        QTest::qWait(5);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), SIGINT);
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 130);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("runeprint-cli: interrupted\n"));
+    QCOMPARE(contents(path("out.png")), QByteArray("the picture of last time"));
+    QCOMPARE(entries(work->path()), QStringList{"out.png"});
+#else
+    QSKIP("sends a Unix signal");
+#endif
 }
 
 void TestCliFailures::standardOutputOnFullDisk()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QIODevice>
+
+#include <functional>
+
+// Passes writes on to another device until a stop is asked for, then refuses them: an encoder
+// that cannot be stopped from outside (Qt's JPEG writer) fails at its next write, within a few
+// kilobytes, instead of running to the end of a large picture.
+class StoppableDevice : public QIODevice
+{
+public:
+    StoppableDevice(QIODevice &target, std::function<bool()> stopRequested);
+
+    bool isSequential() const override;
+    bool wasStopped() const { return stopped; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    QIODevice &target;
+    std::function<bool()> stopRequested;
+    bool stopped = false;
+};
