@@ -3,8 +3,20 @@
 #include "cellmetrics.h"
 #include "grayscale.h"
 #include "gridrules.h"
+#include "gridscaler.h"
 
 #include <array>
+#include <vector>
+
+namespace {
+
+bool holdsWords(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
 
 QString AsciiRenderer::render(const QImage &source, int columns, const CellMetrics &cell,
                               const ConversionProgress &progress, ConversionError *error)
@@ -15,32 +27,52 @@ QString AsciiRenderer::render(const QImage &source, int columns, const CellMetri
     if (error)
         *error = empty ? ConversionError::EmptyGrid : ConversionError::None;
     // Refused before any memory is taken for it.
-    QImage grid;
-    if (!empty && GridRules::withinGridLimit(columns, rows))
-        grid = GridRules::scaleGrid(source, columns, rows, Qt::FastTransformation);
-    if (!empty && grid.isNull()) {
+    if (!empty && !GridRules::withinGridLimit(columns, rows)) {
         if (error)
             *error = ConversionError::GridTooLarge;
         return QString();
     }
-    if (!grid.isNull() && grid.depth() != 32)
-        grid = std::move(grid).convertToFormat(QImage::Format_RGB32);
+    const int gridColumns = empty ? 0 : columns;
+    const int gridRows = empty ? 0 : int(rows);
+
+    // The grid's pixels are read straight from the picture through the pixels that the grid
+    // scaling picks, so the grid is never made; a picture of another format has its grid made
+    // and converted.
+    QImage picture = source;
+    GridScaler::Picks picks;
+    if (!empty && holdsWords(source.format())) {
+        picks = GridScaler::nearestPicks(source.size(), QSize(gridColumns, gridRows));
+    } else if (!empty) {
+        picture = GridRules::scaleGrid(source, gridColumns, gridRows, Qt::FastTransformation);
+        if (!picture.isNull())
+            picture = std::move(picture).convertToFormat(QImage::Format_RGB32);
+    }
+    if (!empty && picture.isNull()) {
+        if (error)
+            *error = ConversionError::GridTooLarge;
+        return QString();
+    }
 
     // Making the grid gray, inverting it and reading the ramp at the red channel, 255 - gray,
-    // comes down to one character per gray value; the grid itself is only read.
+    // comes down to one character per gray value.
     std::array<QChar, 256> characterOfGray;
     for (int gray = 0; gray < 256; ++gray)
         characterOfGray[gray] = character(gray);
 
-    const int gridColumns = grid.width();
-    const int gridRows = grid.height();
     QString text(qsizetype(gridColumns + 1) * gridRows, Qt::Uninitialized);
     QChar *out = text.data();
     progress.start(gridColumns, gridRows);
     for (int row = 0; row < gridRows; ++row) {
-        const auto *pixels = reinterpret_cast<const QRgb *>(grid.constScanLine(row));
-        for (int column = 0; column < gridColumns; ++column)
-            *out++ = characterOfGray[Grayscale::value(pixels[column])];
+        if (picks.rows.empty()) {
+            const auto *pixels = reinterpret_cast<const QRgb *>(picture.constScanLine(row));
+            for (int column = 0; column < gridColumns; ++column)
+                *out++ = characterOfGray[Grayscale::value(pixels[column])];
+        } else {
+            const auto *pixels =
+                reinterpret_cast<const QRgb *>(picture.constScanLine(picks.rows[size_t(row)]));
+            for (const int pick : picks.columns)
+                *out++ = characterOfGray[Grayscale::value(pixels[pick])];
+        }
         *out++ = QLatin1Char('\n');
         if (!progress.proceed(row + 1))
             break;

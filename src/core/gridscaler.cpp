@@ -169,6 +169,64 @@ void writeRow(std::vector<quint64> &sums, int sourceWidth, int targetWidth,
     std::fill(sums.begin(), sums.end(), 0);
 }
 
+// Each cell the pixel at (columns[x], rows[y]) of the picture.
+QImage gathered(const QImage &source, QSize target, const std::vector<int> &columns,
+                const std::vector<int> &rows)
+{
+    const QImage::Format format = workingFormat(source);
+    QImage result(target, format);
+    if (result.isNull())
+        return result;
+    auto lines = lineReader(source, format);
+    for (int row = 0; row < target.height(); ++row) {
+        const QRgb *pixels = lines(rows[size_t(row)]);
+        if (!pixels)
+            return QImage();
+        auto *out = reinterpret_cast<QRgb *>(result.scanLine(row));
+        for (int column = 0; column < target.width(); ++column)
+            out[column] = pixels[columns[size_t(column)]];
+    }
+    return result;
+}
+
+std::vector<int> underCentres(int source, int target)
+{
+    std::vector<int> pixels(static_cast<size_t>(target));
+    for (int cell = 0; cell < target; ++cell)
+        pixels[size_t(cell)] = pixelUnderCentre(cell, source, target);
+    return pixels;
+}
+
+// Qt's nearest-pixel scaler picks along each axis on its own, so a strip of pixels that hold
+// their own indices, scaled by Qt, says which pixel it picks for every cell of that axis.
+std::vector<int> qtPicks(int source, int target, Qt::Orientation axis)
+{
+    const bool across = axis == Qt::Horizontal;
+    QImage strip(across ? source : 1, across ? 1 : source, QImage::Format_RGB32);
+    if (strip.isNull())
+        return {};
+    for (int index = 0; index < source; ++index)
+        strip.setPixel(across ? index : 0, across ? 0 : index, 0xff000000u | QRgb(index));
+    const QImage picked = strip.scaled(across ? target : 1, across ? 1 : target,
+                                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (picked.isNull())
+        return {};
+    std::vector<int> pixels(static_cast<size_t>(target));
+    for (int cell = 0; cell < target; ++cell)
+        pixels[size_t(cell)] =
+            int(picked.pixel(across ? cell : 0, across ? 0 : cell) & 0x00ffffffu);
+    return pixels;
+}
+
+// Indices that a strip of RGB32 pixels can hold.
+constexpr int IndexLimit = 1 << 24;
+
+bool isWords(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
 } // namespace
 
 bool qtScalesSafely(QSize source, QSize target, Qt::TransformationMode mode)
@@ -224,35 +282,44 @@ QImage averaged(const QImage &source, QSize target)
     return failed ? QImage() : result;
 }
 
+Picks nearestPicks(QSize source, QSize target)
+{
+    Picks picks;
+    if (source.isEmpty() || target.isEmpty())
+        return picks;
+    if (qtScalesSafely(source, target, Qt::FastTransformation) && source.width() < IndexLimit &&
+        source.height() < IndexLimit) {
+        picks.columns = qtPicks(source.width(), target.width(), Qt::Horizontal);
+        picks.rows = qtPicks(source.height(), target.height(), Qt::Vertical);
+    }
+    if (picks.columns.empty() || picks.rows.empty()) {
+        picks.columns = underCentres(source.width(), target.width());
+        picks.rows = underCentres(source.height(), target.height());
+    }
+    return picks;
+}
+
 QImage nearest(const QImage &source, QSize target)
 {
     if (source.isNull() || target.isEmpty())
         return QImage();
-    const QImage::Format format = workingFormat(source);
-    QImage result(target, format);
-    if (result.isNull())
-        return result;
-
-    std::vector<int> columns(size_t(target.width()));
-    for (int column = 0; column < target.width(); ++column)
-        columns[size_t(column)] = pixelUnderCentre(column, source.width(), target.width());
-    auto lines = lineReader(source, format);
-    for (int row = 0; row < target.height(); ++row) {
-        const QRgb *pixels = lines(pixelUnderCentre(row, source.height(), target.height()));
-        if (!pixels)
-            return QImage();
-        auto *out = reinterpret_cast<QRgb *>(result.scanLine(row));
-        for (int column = 0; column < target.width(); ++column)
-            out[column] = pixels[columns[size_t(column)]];
-    }
-    return result;
+    return gathered(source, target, underCentres(source.width(), target.width()),
+                    underCentres(source.height(), target.height()));
 }
 
 QImage scaled(const QImage &source, QSize target, Qt::TransformationMode mode)
 {
-    if (qtScalesSafely(source.size(), target, mode))
-        return source.scaled(target, Qt::IgnoreAspectRatio, mode);
-    return mode == Qt::SmoothTransformation ? averaged(source, target) : nearest(source, target);
+    if (!qtScalesSafely(source.size(), target, mode))
+        return mode == Qt::SmoothTransformation ? averaged(source, target)
+                                                : nearest(source, target);
+    // Qt's own picks, without Qt painting the whole grid: its scaler paints through QPainter
+    // and takes several times as long as copying the picked pixels.
+    if (mode == Qt::FastTransformation && isWords(source.format()) &&
+        workingFormat(source) == source.format() && !target.isEmpty()) {
+        const Picks picks = nearestPicks(source.size(), target);
+        return gathered(source, target, picks.columns, picks.rows);
+    }
+    return source.scaled(target, Qt::IgnoreAspectRatio, mode);
 }
 
 } // namespace GridScaler

@@ -2,6 +2,7 @@
 #include "cellmetrics.h"
 #include "corefixtures.h"
 #include "grayscale.h"
+#include "gridrules.h"
 
 #include <QTest>
 
@@ -26,6 +27,8 @@ private slots:
     void primariesGiveTheirCharacters();
     void linesFollowThePictureGrid_data();
     void linesFollowThePictureGrid();
+    void cellsAreThoseOfQtsGrid_data();
+    void cellsAreThoseOfQtsGrid();
     void gridPastTheLimitIsRefused_data();
     void gridPastTheLimitIsRefused();
     void stoppingKeepsTheLinesDone();
@@ -120,6 +123,41 @@ void TestAsciiRenderer::linesFollowThePictureGrid_data()
     QTest::newRow("width 0") << QSize(640, 480) << 0 << QSize(9, 15) << 0;
     QTest::newRow("flat picture") << QSize(10000, 1) << 3000 << QSize(10, 18) << 0;
     QTest::newRow("rows at the limit") << QSize(1, 32768) << 1 << QSize(9, 9) << 32768;
+}
+
+// The text reads its cells straight from the picture: they are the pixels of the grid that
+// QImage::scaled makes, cell for cell.
+void TestAsciiRenderer::cellsAreThoseOfQtsGrid_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<int>("width");
+    QTest::newRow("grown") << QSize(97, 61) << 300;
+    QTest::newRow("shrunk") << QSize(1601, 1201) << 130;
+    QTest::newRow("primes") << QSize(997, 613) << 211;
+}
+
+void TestAsciiRenderer::cellsAreThoseOfQtsGrid()
+{
+    QFETCH(QSize, source);
+    QFETCH(int, width);
+    QImage picture(source, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < source.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < source.width(); ++x)
+            line[x] = 0xff000000u | (seed = seed * 1664525u + 1013904223u) >> 8;
+    }
+    const CellMetrics cell(CellMetrics::font(12), 10, 18, 96);
+    const int rows = int(GridRules::pictureRows(source.width(), source.height(), width, 10, 18));
+    const QImage grid =
+        picture.scaled(QSize(width, rows), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QString expected;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < width; ++x)
+            expected += AsciiRenderer::character(Grayscale::value(grid.pixel(x, y)));
+        expected += QLatin1Char('\n');
+    }
+    QCOMPARE(AsciiRenderer::render(picture, width, cell), expected);
 }
 
 void TestAsciiRenderer::gridPastTheLimitIsRefused_data()

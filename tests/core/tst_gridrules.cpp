@@ -578,6 +578,13 @@ void TestGridRules::scaleGridKeepsQtPixelsBelowTheEdge_data()
         << fast;
     QTest::newRow("fast, picture grid of 640 x 480 at -w 150")
         << QSize(640, 480) << QSize(150, 67) << fast;
+    // The fast scaling copies the pixels Qt's own scaler picks; these reach far from 1:1.
+    QTest::newRow("fast, grown three times: 1000 x 1000 at -w 3000")
+        << QSize(1000, 1000) << QSize(3000, 2000) << fast;
+    QTest::newRow("fast, primes grown") << QSize(997, 613) << QSize(2999, 1201) << fast;
+    QTest::newRow("fast, shrunk thirty times") << QSize(4000, 3000) << QSize(130, 58) << fast;
+    QTest::newRow("fast, one pixel to many") << QSize(1, 1) << QSize(3000, 7) << fast;
+    QTest::newRow("fast, a line to three") << QSize(5000, 1) << QSize(3, 1) << fast;
 }
 
 void TestGridRules::scaleGridKeepsQtPixelsBelowTheEdge()
