@@ -4,7 +4,8 @@
 //
 // The photograph defaults to bench/data/astronaut-1000.jpg. With --conversion-only the program
 // does nothing but one whole conversion at width 3000, "Smallest", and prints its peak memory;
-// the main run starts itself that way to measure a process that holds just that conversion.
+// the main run starts itself that way to measure a process that holds just that conversion,
+// and with --writer-peak to measure one picture written (WriterFigures).
 
 #include "asciirenderer.h"
 #include "benchfigures.h"
@@ -16,11 +17,10 @@
 #include "htmlconverter.h"
 #include "pagewriter.h"
 #include "picturerenderer.h"
+#include "writerfigures.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QImageWriter>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTextStream>
@@ -163,15 +163,6 @@ static WindowConversion convertLikeTheWindow(QImage &photo, QWidget *window)
     return result;
 }
 
-static QByteArray encodePng(const QImage &picture)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
-}
-
 static void wholeConversion(QImage &photo, QWidget *window)
 {
     out << "\nWhole conversion through HtmlConverter, width 3000, 6pt (\"Smallest\"), window "
@@ -195,33 +186,6 @@ static void wholeConversion(QImage &photo, QWidget *window)
                .arg(megabytes(conversion.picture.sizeInBytes()))
                .arg(megabytes(conversion.page.size() * 2))
                .arg(megabytes(conversion.text.size() * 2));
-
-    out << "\nSaving that picture as PNG (into memory, as QImage::save writes a file)\n";
-    out.flush();
-    QByteArray png;
-    const double saveTime = bestSeconds([&] { png = encodePng(conversion.picture); }, 0);
-    QElapsedTimer timer;
-    timer.start();
-    const QImage straight = conversion.picture.convertToFormat(QImage::Format_ARGB32);
-    const double convertTime = double(timer.nsecsElapsed()) / 1e9;
-    out << QStringLiteral("  save %1 for %2 of PNG; the copy without premultiplied alpha that the "
-                          "writer makes first takes %3 of it\n")
-               .arg(seconds(saveTime))
-               .arg(megabytes(png.size()))
-               .arg(seconds(convertTime));
-    out.flush();
-
-    // An opaque picture is the same in both formats: handed over as Format_ARGB32, the writer
-    // needs no copy.
-    QImage opaque = conversion.picture;
-    opaque.reinterpretAsFormat(QImage::Format_ARGB32);
-    QByteArray direct;
-    const double directTime = bestSeconds([&] { direct = encodePng(opaque); }, 0);
-    out << QStringLiteral("  save of the same pixels as Format_ARGB32, without that copy: %1, "
-                          "same bytes: %2\n")
-               .arg(seconds(directTime))
-               .arg(direct == png ? QStringLiteral("yes") : QStringLiteral("NO"));
-    out.flush();
 }
 
 static void measurePeakMemory(const QString &photoPath)
@@ -255,13 +219,17 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     const bool conversionOnly = arguments.removeAll(QStringLiteral("--conversion-only")) > 0;
-    const QString photoPath =
-        arguments.isEmpty() ? QStringLiteral(RUNEPRINT_BENCH_PHOTO) : arguments.first();
+    const bool writerPeak = arguments.removeAll(QStringLiteral("--writer-peak")) > 0;
+    const QString photoPath = writerPeak            ? arguments.value(3)
+                              : arguments.isEmpty() ? QStringLiteral(RUNEPRINT_BENCH_PHOTO)
+                                                    : arguments.first();
     QImage photo = QImage(photoPath).convertToFormat(QImage::Format_RGB32);
     if (photo.isNull()) {
         std::fprintf(stderr, "Cannot read the photograph %s\n", qPrintable(photoPath));
         return 1;
     }
+    if (writerPeak)
+        return WriterFigures::measurePeak(arguments, photo);
     QMainWindow window;
     window.resize(800, 600);
     window.show();
@@ -290,5 +258,6 @@ int main(int argc, char *argv[])
     timePageAndText(photo);
     wholeConversion(photo, &window);
     measurePeakMemory(photoPath);
+    WriterFigures::print(photoPath, photo, QStringLiteral(RUNEPRINT_BENCH_CLI));
     return 0;
 }

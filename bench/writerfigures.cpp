@@ -1,27 +1,19 @@
-// Times the program's own picture writers against Qt's on the pictures that matter: runeprints
-// of bench/data/astronaut-1000.jpg at widths 1000 and 3000, 6pt, "01" at random with seed
-// 12345, as runeprint_bench paints them.
-//
-//   picture_writers_bench [photo]
-//
-// For each width: PngWriter against QImageWriter's PNG at its default setting on the same
-// pixels (time, bytes, pixels read back), how soon PngWriter stops when asked, BmpWriter
-// against Qt's BMP writer (time, same bytes), and the peak memory of processes that paint the
-// picture and write it one way or the other. Last, a whole runeprint-cli --png run as it is
-// today (with Qt's writer) against a process that does what it does with PngWriter: start,
-// read the photograph, paint, write the file and sync it. Times are the best of a few runs;
-// the processor time of all threads is given beside them, as the machine may be shared.
-//
-// The main run starts itself for the measurements that need a process of their own:
-//   --peak FORMAT WRITER WIDTH PHOTO  paints one picture, writes it to /dev/null as FORMAT
-//       (png, bmp) with WRITER (qt, ours), prints the peak memory before and after writing
-//       and the picture's size;
-//   --cli-like WIDTH FILE PHOTO  does what runeprint-cli --png FILE does, with PngWriter.
+// The program's own picture writers against Qt's on the pictures that matter: runeprints of
+// the photograph at widths 1000 and 3000, 6pt, "01" at random with seed 12345. For each width:
+// PngWriter against QImageWriter's PNG at its default setting on the same pixels (time, bytes,
+// pixels read back), how soon PngWriter stops when asked, BmpWriter against Qt's BMP writer
+// (time, same bytes), the peak memory of processes that paint the picture and write it one way
+// or the other, and a whole runeprint-cli --png run against Qt's writer alone. Times are the
+// best of a few runs; the processor time of all threads is given beside them, as the machine
+// may be shared.
+
+#include "writerfigures.h"
 
 #include "benchfigures.h"
 #include "bmpwriter.h"
 #include "cellmetrics.h"
 #include "charactersupply.h"
+#include "choices.h"
 #include "convertersettings.h"
 #include "picturerenderer.h"
 #include "pngwriter.h"
@@ -37,8 +29,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <QSaveFile>
-
 #include <cstdio>
 #include <thread>
 
@@ -46,25 +36,24 @@
 
 using namespace BenchFigures;
 
-static QTextStream out(stdout);
+namespace WriterFigures {
 
-static QImage runeprint(const QImage &photo, int width)
+namespace {
+
+QTextStream out(stdout);
+
+QImage runeprint(const QImage &photo, int width)
 {
-    QMap<QString, QVariant> map;
-    map.insert(QStringLiteral("characters"), QStringLiteral("01"));
-    map.insert(QStringLiteral("random"), true);
-    map.insert(QStringLiteral("fontsize"), 6);
-    map.insert(QStringLiteral("width"), width);
-    map.insert(QStringLiteral("background"), QColor(0, 0, 0));
-    const ConverterSettings settings = ConverterSettings::fromMap(map);
+    ConverterSettings settings = Choices::startSettings();
+    settings.width = width;
     const CellMetrics cell = CellMetrics::measure(6, CellMetrics::screenDpi());
     CharacterSupply supply(settings.characters, settings.random, 12345);
     return PictureRenderer().render(PictureRenderer::plan(photo, settings, cell), supply).picture;
 }
 
 // Writes the picture to the file as `format` with Qt's writer or ours; false on failure.
-static bool writePicture(const QImage &picture, const QString &path, const QByteArray &format,
-                         bool ours, const ConversionProgress &progress = {})
+bool writePicture(const QImage &picture, const QString &path, const QByteArray &format, bool ours,
+                  const ConversionProgress &progress = {})
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -76,7 +65,7 @@ static bool writePicture(const QImage &picture, const QString &path, const QByte
     return BmpWriter().write(picture, &file, progress);
 }
 
-static QByteArray fileHash(const QString &path)
+QByteArray fileHash(const QString &path)
 {
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -84,7 +73,7 @@ static QByteArray fileHash(const QString &path)
 }
 
 // Seconds of processor time used so far by this process's threads, or by its children.
-static double processorSeconds(int who)
+double processorSeconds(int who)
 {
     rusage usage{};
     getrusage(who, &usage);
@@ -104,7 +93,7 @@ struct Run
 };
 
 // The fastest of `runs` runs, with the processor time that run took.
-static Run bestRun(const std::function<void()> &work, int runs, int who = RUSAGE_SELF)
+Run bestRun(const std::function<void()> &work, int runs, int who = RUSAGE_SELF)
 {
     Run best;
     for (int run = 0; run < runs; ++run) {
@@ -125,7 +114,7 @@ struct Timing
     Run ours;
 };
 
-static Timing comparePng(const QImage &picture, const QString &folder)
+Timing comparePng(const QImage &picture, const QString &folder)
 {
     const QString qtPath = folder + QStringLiteral("/qt.png");
     const QString ourPath = folder + QStringLiteral("/ours.png");
@@ -155,7 +144,7 @@ static Timing comparePng(const QImage &picture, const QString &folder)
 }
 
 // How long write() takes to return once progress.proceed() has said stop, a few bands in.
-static void stopLatency(const QImage &picture, const QString &folder)
+void stopLatency(const QImage &picture, const QString &folder)
 {
     QElapsedTimer sinceStop;
     int bands = 0;
@@ -176,7 +165,7 @@ static void stopLatency(const QImage &picture, const QString &folder)
     out.flush();
 }
 
-static void compareBmp(const QImage &picture, const QString &folder)
+void compareBmp(const QImage &picture, const QString &folder)
 {
     const QString qtPath = folder + QStringLiteral("/qt.bmp");
     const QString ourPath = folder + QStringLiteral("/ours.bmp");
@@ -193,13 +182,13 @@ static void compareBmp(const QImage &picture, const QString &folder)
 }
 
 // The peak memory of a process that paints the picture and writes it one way.
-static void peakMemory(const QString &photoPath, int width, const QString &format,
-                       const QString &writer)
+void peakMemory(const QString &photoPath, int width, const QString &format, const QString &writer)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--peak"), format, writer, QString::number(width), photoPath});
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--writer-peak"), format, writer, QString::number(width), photoPath});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) {
         out << "  the measuring process failed\n";
         return;
@@ -217,7 +206,35 @@ static void peakMemory(const QString &photoPath, int width, const QString &forma
     out.flush();
 }
 
-static int measurePeak(const QStringList &arguments, const QImage &photo)
+// A whole runeprint-cli --png run: start, read the photograph, paint, write the file and sync
+// it, against Qt's writer alone on the same pixels.
+void wholeCliRun(const QString &cli, const QString &photoPath, int width, const Timing &png,
+                 const QString &folder)
+{
+    bool ran = true;
+    const Run run = bestRun(
+        [&] {
+            QProcess process;
+            process.start(cli, {QStringLiteral("--quiet"), QStringLiteral("--seed"),
+                                QStringLiteral("12345"), QStringLiteral("-w"),
+                                QString::number(width), QStringLiteral("--png"),
+                                folder + QStringLiteral("/cli.png"), photoPath});
+            ran = ran && process.waitForFinished(600000) && process.exitCode() == 0;
+        },
+        width > 1000 ? 2 : 3, RUSAGE_CHILDREN);
+    if (!ran) {
+        out << "  whole run: runeprint-cli failed\n";
+        return;
+    }
+    out << QStringLiteral("  whole run: runeprint-cli --png %1, %2 faster than Qt's PNG writer "
+                          "alone\n")
+               .arg(run.text(), ratio(png.qt.wall / run.wall));
+    out.flush();
+}
+
+} // namespace
+
+int measurePeak(const QStringList &arguments, const QImage &photo)
 {
     const QString format = arguments.value(0);
     const bool ours = arguments.value(1) == QLatin1String("ours");
@@ -229,77 +246,13 @@ static int measurePeak(const QStringList &arguments, const QImage &photo)
     return 0;
 }
 
-// What runeprint-cli --png does, with PngWriter: read the photograph, paint, write the file
-// through QSaveFile, which syncs it before it takes its name.
-static int cliLike(const QStringList &arguments)
+void print(const QString &photoPath, const QImage &photo, const QString &cli)
 {
-    const QImage photo = QImage(arguments.value(2)).convertToFormat(QImage::Format_RGB32);
-    const QImage picture = runeprint(photo, arguments.value(0).toInt());
-    QSaveFile file(arguments.value(1));
-    if (!file.open(QIODevice::WriteOnly) || !PngWriter().write(picture, &file))
-        return 1;
-    return file.commit() ? 0 : 1;
-}
-
-// A whole runeprint-cli --png run as it is today, against the same work with our writer in a
-// process of this program.
-static void wholeCliRun(const QString &photoPath, int width, const Timing &png,
-                        const QString &folder)
-{
-    const QString file = folder + QStringLiteral("/cli.png");
-    const auto timeProcess = [&](const QString &program, const QStringList &arguments) {
-        bool ran = true;
-        const Run run = bestRun(
-            [&] {
-                QProcess process;
-                process.start(program, arguments);
-                ran = ran && process.waitForFinished(600000) && process.exitCode() == 0;
-            },
-            width > 1000 ? 2 : 3, RUSAGE_CHILDREN);
-        return ran ? run : Run();
-    };
-    const Run today = timeProcess(
-        QStringLiteral(RUNEPRINT_BENCH_CLI),
-        {QStringLiteral("--quiet"), QStringLiteral("--seed"), QStringLiteral("12345"),
-         QStringLiteral("-w"), QString::number(width), QStringLiteral("--png"), file, photoPath});
-    const Run ours =
-        timeProcess(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--cli-like"), QString::number(width), file, photoPath});
-    out << QStringLiteral("  whole run: runeprint-cli --png today %1; the same with our writer "
-                          "%2, %3 faster than Qt's writer alone\n")
-               .arg(today.text(), ours.text(), ratio(png.qt.wall / ours.wall));
-    out.flush();
-}
-
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QImageReader::setAllocationLimit(0);
-    QStringList arguments = app.arguments().mid(1);
-    if (arguments.removeAll(QStringLiteral("--cli-like")) > 0)
-        return cliLike(arguments);
-    const bool peakOnly = arguments.removeAll(QStringLiteral("--peak")) > 0;
-    const QString photoPath = peakOnly              ? arguments.value(3)
-                              : arguments.isEmpty() ? QStringLiteral(RUNEPRINT_BENCH_PHOTO)
-                                                    : arguments.first();
-    const QImage photo = QImage(photoPath).convertToFormat(QImage::Format_RGB32);
-    if (photo.isNull()) {
-        std::fprintf(stderr, "Cannot read the photograph %s\n", qPrintable(photoPath));
-        return 1;
-    }
-    if (peakOnly)
-        return measurePeak(arguments, photo);
-
     QTemporaryDir folder;
-    out << QStringLiteral("Photograph %1, %2 hardware threads; files written to %3\n")
-               .arg(photoPath)
-               .arg(std::thread::hardware_concurrency())
-               .arg(folder.path());
+    out << "\nPicture writers: ours against Qt's, and a whole runeprint-cli --png run\n";
     for (const int width : {1000, 3000}) {
         const QImage picture = runeprint(photo, width);
-        out << QStringLiteral("\nWidth %1, 6pt: picture %2 x %3 (%4)\n")
+        out << QStringLiteral("Width %1, 6pt: picture %2 x %3 (%4)\n")
                    .arg(width)
                    .arg(picture.width())
                    .arg(picture.height())
@@ -311,7 +264,8 @@ int main(int argc, char *argv[])
         for (const QString &writer : {QStringLiteral("qt"), QStringLiteral("ours")})
             peakMemory(photoPath, width, QStringLiteral("bmp"), writer);
         peakMemory(photoPath, width, QStringLiteral("png"), QStringLiteral("ours"));
-        wholeCliRun(photoPath, width, png, folder.path());
+        wholeCliRun(cli, photoPath, width, png, folder.path());
     }
-    return 0;
 }
+
+} // namespace WriterFigures
