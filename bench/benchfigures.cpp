@@ -1,7 +1,10 @@
 #include "benchfigures.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTextStream>
 
 #include <algorithm>
 #include <limits>
@@ -34,6 +37,23 @@ qint64 peakResidentBytes()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return 0;
+}
+
+std::optional<PeakFigures> peakOfChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    return PeakFigures{figures.value(0).toLongLong(), figures.value(1).toLongLong(),
+                       figures.value(2).toLongLong()};
+}
+
+void printPeak(qint64 before, qint64 pictureBytes)
+{
+    QTextStream(stdout) << before << ' ' << peakResidentBytes() << ' ' << pictureBytes << '\n';
 }
 
 QString seconds(double value)

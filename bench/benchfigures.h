@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Clocks and memory figures for the benchmark.
 namespace BenchFigures {
@@ -14,6 +16,21 @@ double bestSeconds(const std::function<void()> &work, double budget = 0.5, int m
 
 // The peak resident set of this process so far, in bytes (VmHWM); 0 where it is unknown.
 qint64 peakResidentBytes();
+
+// Memory figures of a run of this program in a process of its own: resident before the work,
+// at its peak, and the bytes of the picture it made.
+struct PeakFigures
+{
+    qint64 before = 0;
+    qint64 peak = 0;
+    qint64 picture = 0;
+};
+
+// Starts this program with the arguments and reads the figures it prints with printPeak();
+// nothing when it fails.
+std::optional<PeakFigures> peakOfChild(const QStringList &arguments);
+// In that child: prints the figures, `before` being the peak before the work began.
+void printPeak(qint64 before, qint64 pictureBytes);
 
 QString seconds(double value);
 QString megabytes(qint64 bytes);

@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QProcess>
 #include <QTextStream>
 
 #include <cstdio>
@@ -192,18 +191,15 @@ static void measurePeakMemory(const QString &photoPath)
 {
     out << "\nPeak memory of a process that does only that conversion\n";
     out.flush();
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--conversion-only"), photoPath});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+    const std::optional<PeakFigures> figures =
+        peakOfChild({QStringLiteral("--conversion-only"), photoPath});
+    if (!figures) {
         out << "  the measuring process failed\n";
         return;
     }
-    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-    const qint64 before = figures.value(0).toLongLong();
-    const qint64 peak = figures.value(1).toLongLong();
-    const qint64 picture = figures.value(2).toLongLong();
+    const qint64 before = figures->before;
+    const qint64 peak = figures->peak;
+    const qint64 picture = figures->picture;
     out << QStringLiteral("  peak resident %1 (before converting %2); picture %3; peak / picture "
                           "%4\n")
                .arg(megabytes(peak))
@@ -237,8 +233,7 @@ int main(int argc, char *argv[])
     if (conversionOnly) {
         const qint64 before = peakResidentBytes();
         const WindowConversion conversion = convertLikeTheWindow(photo, &window);
-        out << before << ' ' << peakResidentBytes() << ' ' << conversion.picture.sizeInBytes()
-            << '\n';
+        printPeak(before, conversion.picture.sizeInBytes());
         return 0;
     }
 

@@ -184,19 +184,15 @@ void compareBmp(const QImage &picture, const QString &folder)
 // The peak memory of a process that paints the picture and writes it one way.
 void peakMemory(const QString &photoPath, int width, const QString &format, const QString &writer)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(
-        QCoreApplication::applicationFilePath(),
+    const std::optional<PeakFigures> figures = peakOfChild(
         {QStringLiteral("--writer-peak"), format, writer, QString::number(width), photoPath});
-    if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+    if (!figures) {
         out << "  the measuring process failed\n";
         return;
     }
-    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-    const qint64 before = figures.value(0).toLongLong();
-    const qint64 peak = figures.value(1).toLongLong();
-    const qint64 picture = figures.value(2).toLongLong();
+    const qint64 before = figures->before;
+    const qint64 peak = figures->peak;
+    const qint64 picture = figures->picture;
     out << QStringLiteral("  peak memory, %1 by %2: %3 (%4 before writing) for a picture of %5: "
                           "%6 the picture\n")
                .arg(format.toUpper(),
@@ -242,7 +238,7 @@ int measurePeak(const QStringList &arguments, const QImage &photo)
     const qint64 before = peakResidentBytes();
     if (!writePicture(picture, QStringLiteral("/dev/null"), format.toLatin1(), ours))
         return 1;
-    out << before << ' ' << peakResidentBytes() << ' ' << picture.sizeInBytes() << '\n';
+    printPeak(before, picture.sizeInBytes());
     return 0;
 }
 
