@@ -28,8 +28,9 @@ runeprint_install_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-runeprint_build_release() {
+# Configures and builds one of the presets of CMakePresets.json.
+runeprint_build() {
     cd "$RUNEPRINT_ROOT"
-    cmake --preset release -G Ninja >/dev/null
-    cmake --build --preset release --parallel "$(nproc)"
+    cmake --preset "$1" -G Ninja >/dev/null
+    cmake --build --preset "$1" --parallel "$(nproc)"
 }

@@ -3,5 +3,5 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 runeprint_install_packages "${RUNEPRINT_PACKAGES[@]}"
-runeprint_build_release
-exec "$RUNEPRINT_ROOT/build/release/src/app/runeprint"
+runeprint_build release
+exec "$RUNEPRINT_ROOT/build/release/src/app/runeprint" "$@"

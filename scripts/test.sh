@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Release build and runs every test headless.
+# Installs what is missing, then builds and runs every test headless twice: in the Release
+# build, and in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer (leaks
+# included), which turns reads outside memory, leaks and undefined behaviour into failures.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 runeprint_install_packages "${RUNEPRINT_PACKAGES[@]}"
-runeprint_build_release
 export QT_QPA_PLATFORM=offscreen
-ctest --preset release --parallel "$(nproc)"
+for preset in release sanitize; do
+    runeprint_build "$preset"
+    ctest --preset "$preset" --parallel "$(nproc)"
+done
