@@ -16,6 +16,7 @@
 #include "htmlconverter.h"
 #include "pagewriter.h"
 #include "picturerenderer.h"
+#include "windowbench.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -254,6 +255,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
+    if (const std::optional<int> code = WindowBench::runAlone(arguments))
+        return *code;
     const bool conversionOnly = arguments.removeAll(QStringLiteral("--conversion-only")) > 0;
     const QString photoPath =
         arguments.isEmpty() ? QStringLiteral(RUNEPRINT_BENCH_PHOTO) : arguments.first();
@@ -290,5 +293,6 @@ int main(int argc, char *argv[])
     timePageAndText(photo);
     wholeConversion(photo, &window);
     measurePeakMemory(photoPath);
+    WindowBench::run(out);
     return 0;
 }
