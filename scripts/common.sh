@@ -9,6 +9,7 @@ RUNEPRINT_PACKAGES=(
     libgl-dev fonts-liberation fontconfig
     fonts-droid-fallback fonts-noto-color-emoji
     poppler-utils desktop-file-utils appstream
+    util-linux
 )
 
 # Installs the Debian packages that are missing; does nothing when all are there.
