@@ -71,6 +71,10 @@ void RuneprintConverter::connectCommands()
 {
     connect(ui->resultView, &QWidget::customContextMenuRequested, this,
             &RuneprintConverter::ctxMenu);
+    connect(ui->bgcolourComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (ui->bgcolourComboBox->itemText(index) != tr(Choices::customBackground))
+            backgroundInUse = index;
+    });
     connect(ui->bgcolourComboBox, &QComboBox::activated, this, &RuneprintConverter::pickColour);
     connect(ui->convertButton, &QPushButton::clicked, this, &RuneprintConverter::convert);
     connect(ui->actionOpen, &QAction::triggered, this, &RuneprintConverter::open);

@@ -64,6 +64,9 @@ private:
     std::unique_ptr<QString> resultAscii;
     QString documentsFolder;
     QMap<QString, QVariant> conversionSettings;
+    // The background entry whose colour the next conversion takes, which a cancelled
+    // "Custom..." dialog returns to.
+    int backgroundInUse = 0;
     std::unique_ptr<Ui::RuneprintConverter> ui;
 
     // Tests read the window's state through this class only.

@@ -167,9 +167,14 @@ void RuneprintConverter::pickColour(int index)
         return;
     const QColor current = conversionSettings.value(QStringLiteral("background")).value<QColor>();
     const QColor chosen = QColorDialog::getColor(current, nullptr);
-    // A cancelled dialog gives an invalid colour; the previous colour stays.
-    if (!chosen.isValid())
+    // A cancelled dialog gives an invalid colour. The combo box has moved to "Custom..."
+    // already, and the next conversion takes the current entry's colour: the entry in use
+    // before becomes current again.
+    if (!chosen.isValid()) {
+        ui->bgcolourComboBox->setCurrentIndex(backgroundInUse);
         return;
+    }
+    backgroundInUse = index;
     conversionSettings.insert(QStringLiteral("background"), chosen);
     ui->bgcolourComboBox->setItemData(index, chosen, Qt::UserRole);
 }

@@ -345,8 +345,9 @@ void TestShell::convertTakesTheControls_data()
     QTest::newRow("Enormous on white, effects on")
         << "xyz" << true << 5 << colourName(1) << QColor() << true
         << QColor(Choices::backgrounds[1].rgb);
+    // The entry in use before stays, not the placeholder of "Custom...".
     QTest::newRow("Custom cancelled before any pick")
-        << "01" << true << 0 << custom << QColor() << false << QColor(Choices::customPlaceholder);
+        << "01" << true << 0 << custom << QColor() << false << QColor(Choices::backgrounds[0].rgb);
     QTest::newRow("Custom picked")
         << "01" << true << 1 << custom << QColor(10, 20, 30) << false << QColor(10, 20, 30);
     QTest::newRow("empty characters") << "" << true << 0 << colourName(0) << QColor() << false
