@@ -82,6 +82,8 @@ void RuneprintConverter::setupUi()
                                             Qt::KeepAspectRatio, Qt::FastTransformation));
     fillControls();
     connectCommands();
+    addViewCommands();
+    acceptFileDrops();
 }
 
 void RuneprintConverter::connectCommands()
@@ -173,4 +175,12 @@ void RuneprintConverter::readWindowSettings()
     resize(placement.size);
     move(placement.position);
     documentsFolder = userDocumentsFolder();
+}
+
+void RuneprintConverter::start(const QStringList &arguments)
+{
+    show();
+    // Over the built-in picture, which stays when this one cannot be read.
+    if (arguments.size() > 1)
+        loadImage(arguments.at(1));
 }

@@ -38,6 +38,12 @@ void RuneprintConverter::loadImage(QString fileName)
                                  tr("Unable to load %1.").arg(fileName), QMessageBox::Ok);
         return;
     }
+    takePicture(std::move(picture));
+}
+
+// Makes a picture read from a file or taken from the clipboard the one the window works on.
+void RuneprintConverter::takePicture(QImage picture)
+{
     // The old pictures go before the new one is converted, which may take a buffer of its own:
     // the peak stays at the old picture plus the one just read.
     sourceImage.reset();
