@@ -15,6 +15,8 @@ ResultView::ResultView(QWidget *parent) : QLabel(parent)
 void ResultView::setZoom(double zoom)
 {
     zoomFactor = zoom;
+    if (zoom >= ZoomRules::reducedBelow)
+        reduction = QImage();
     updateGeometry();
     resize(sizeHint());
     update();
@@ -48,10 +50,28 @@ void ResultView::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     drawFrame(&painter);
-    // Below the picture's own size, neighbouring pixels are blended instead of some dropped;
-    // above it, each pixel stays a sharp square.
+    const QRect inView = target.translated(-shown.topLeft());
+    if (zoomFactor < ZoomRules::reducedBelow) {
+        painter.drawImage(target, reduced(picture, shown.size()), inView);
+        return;
+    }
+    // Zoomed out, neighbouring pixels are blended instead of some dropped; zoomed in, each pixel
+    // stays a sharp square.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoomFactor < 1);
-    painter.drawPixmap(
-        QRectF(target), picture,
-        ZoomRules::sourceRect(target.translated(-shown.topLeft()), shown.size(), picture.size()));
+    painter.drawPixmap(QRectF(target), picture,
+                       ZoomRules::sourceRect(inView, shown.size(), picture.size()));
+}
+
+const QImage &ResultView::reduced(const QPixmap &picture, const QSize &shown)
+{
+    if (reducedFrom == picture.cacheKey() && reduction.size() == shown)
+        return reduction;
+    // Further out, the reduction at hand averages whole areas as well, and is far smaller.
+    const bool further = reducedFrom == picture.cacheKey() && reduction.width() >= shown.width() &&
+                         reduction.height() >= shown.height();
+    const QImage start = further ? reduction : picture.toImage();
+    reduction = QImage();
+    reduction = start.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    reducedFrom = picture.cacheKey();
+    return reduction;
 }

@@ -15,6 +15,11 @@ inline constexpr double levels[] = {1.0 / 32, 1.0 / 24, 1.0 / 16, 1.0 / 12, 1.0 
                                     1.0 / 4,  1.0 / 3,  1.0 / 2,  2.0 / 3,  1.0,     3.0 / 2,
                                     2.0,      3.0,      4.0,      6.0,      8.0};
 
+// Below this zoom a view that samples the picture's pixels skips most of them, and the fine
+// strokes of a runeprint turn into moiré; it shows a reduction that averages whole areas
+// instead. Down to it, sampling with the neighbouring pixels blended takes in every pixel.
+inline constexpr double reducedBelow = 0.5;
+
 // The level `steps` levels above the level nearest to `zoom` (below it for negative steps),
 // stopping at the smallest and the largest.
 double stepped(double zoom, int steps);

@@ -25,6 +25,8 @@ private slots:
     void zoomKeys();
     void zoomedPixels_data();
     void zoomedPixels();
+    void zoomedOutAveragesFineStrokes_data();
+    void zoomedOutAveragesFineStrokes();
     void wheelZoomKeepsPointUnderCursor_data();
     void wheelZoomKeepsPointUnderCursor();
 
@@ -32,8 +34,9 @@ private:
     QLabel *view() const { return widget<QLabel>("resultView"); }
     // Opens a picture of four coloured quarters, each `quarter` pixels square.
     QImage openQuarters(int quarter);
-    // Presses the keys in turn, with Ctrl, in the active window.
-    void pressZoomKeys(const QString &keys);
+    // Presses the keys in turn, with Ctrl, in the active window; repaints the view after each
+    // when asked to.
+    void pressZoomKeys(const QString &keys, bool paintEach = false);
 };
 
 QImage TestResultView::openQuarters(int quarter)
@@ -48,7 +51,7 @@ QImage TestResultView::openQuarters(int quarter)
     return picture;
 }
 
-void TestResultView::pressZoomKeys(const QString &keys)
+void TestResultView::pressZoomKeys(const QString &keys, bool paintEach)
 {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -58,6 +61,8 @@ void TestResultView::pressZoomKeys(const QString &keys)
                              : key == QLatin1Char('=') ? Qt::Key_Equal
                                                        : Qt::Key_0;
         QTest::keyClick(window.get(), code, Qt::ControlModifier);
+        if (paintEach)
+            view()->repaint();
     }
 }
 
@@ -180,6 +185,49 @@ void TestResultView::zoomedPixels()
                 QCOMPARE(shown.pixel(x, y), picture.pixel(x * -scale, y * -scale));
         }
     }
+}
+
+void TestResultView::zoomedOutAveragesFineStrokes_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("paintEach");
+
+    QTest::newRow("a sixth") << "-----" << false;
+    QTest::newRow("an eighth") << "------" << false;
+    QTest::newRow("a twelfth") << "-------" << false;
+    QTest::newRow("a twelfth, shown at each step on the way") << "-------" << true;
+}
+
+// Cells of 6 x 12 pixels on black, each with a white stroke of 1 x 8 pixels, as a runeprint's
+// characters: zoomed far out, every part of the view shows about the cells' mean, 255 / 9. A
+// view that samples a few pixels of each area shows stripes of black and of bright strokes.
+void TestResultView::zoomedOutAveragesFineStrokes()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, paintEach);
+    QImage strokes(240, 240, QImage::Format_RGB32);
+    for (int y = 0; y < strokes.height(); ++y) {
+        for (int x = 0; x < strokes.width(); ++x) {
+            const bool stroke = x % 6 == 2 && y % 12 >= 2 && y % 12 < 10;
+            strokes.setPixel(x, y, stroke ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        }
+    }
+    open(writeFile(QStringLiteral("strokes.png"), TestPictures::encoded(strokes, "PNG")));
+    pressZoomKeys(keys, paintEach);
+    const QImage shown = view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    QVERIFY(shown.width() <= 40);
+    qint64 sum = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const int level = qGreen(shown.pixel(x, y));
+            QVERIFY2(level >= 10 && level <= 60,
+                     qPrintable(QStringLiteral("%1 at %2, %3").arg(level).arg(x).arg(y)));
+            sum += level;
+        }
+    }
+    const double mean = double(sum) / (shown.width() * shown.height());
+    QVERIFY2(qAbs(mean - 255.0 / 9) < 3, qPrintable(QString::number(mean)));
 }
 
 void TestResultView::wheelZoomKeepsPointUnderCursor_data()
