@@ -17,6 +17,7 @@
 #include "htmlconverter.h"
 #include "pagewriter.h"
 #include "picturerenderer.h"
+#include "windowbench.h"
 #include "writerfigures.h"
 
 #include <QApplication>
@@ -214,6 +215,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
+    if (const std::optional<int> code = WindowBench::runAlone(arguments))
+        return *code;
     const bool conversionOnly = arguments.removeAll(QStringLiteral("--conversion-only")) > 0;
     const bool writerPeak = arguments.removeAll(QStringLiteral("--writer-peak")) > 0;
     const QString photoPath = writerPeak            ? arguments.value(3)
@@ -254,5 +257,6 @@ int main(int argc, char *argv[])
     wholeConversion(photo, &window);
     measurePeakMemory(photoPath);
     WriterFigures::print(photoPath, photo, QStringLiteral(RUNEPRINT_BENCH_CLI));
+    WindowBench::run(out);
     return 0;
 }

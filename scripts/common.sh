@@ -10,6 +10,7 @@ RUNEPRINT_PACKAGES=(
     fonts-droid-fallback fonts-noto-color-emoji
     poppler-utils librsvg2-bin desktop-file-utils appstream
     zlib1g-dev libpng-dev pngcheck
+    util-linux
 )
 
 # Installs the Debian packages that are missing; does nothing when all are there.

@@ -12,6 +12,6 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     ApplicationIdentity::apply();
     RuneprintConverter window;
-    window.show();
+    window.start(QApplication::arguments());
     return application.exec();
 }

@@ -2,9 +2,12 @@
 
 namespace ResultPixmap {
 
+// The pixmap shares the picture's memory: taken as it is, neither searched for transparent
+// pixels nor converted to the screen's format, each of which would cost a pass over the picture
+// and a copy of it.
 static QPixmap fromImage(const QImage &picture)
 {
-    return QPixmap::fromImage(picture);
+    return QPixmap::fromImage(picture, Qt::NoOpaqueDetection | Qt::NoFormatConversion);
 }
 
 static Maker currentMaker = &fromImage;

@@ -3,8 +3,9 @@
 #include <QImage>
 #include <QPixmap>
 
-// Turns a result picture into the pixmap that the result view shows. A null pixmap means the
-// display has no room for the picture, and the window reports that instead of showing it.
+// Turns a result picture into the pixmap that the result view shows, which shares the picture's
+// memory. A null pixmap means the display has no room for the picture, and the window reports
+// that instead of showing it.
 namespace ResultPixmap {
 
 using Maker = QPixmap (*)(const QImage &picture);

@@ -3,6 +3,7 @@
 #include "choices.h"
 #include "displayrules.h"
 #include "ui_runeprintconverter.h"
+#include "windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -32,6 +34,21 @@ QString userDocumentsFolder()
 #else
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 #endif
+}
+
+// The screens' areas that windows may take, the primary screen's first.
+QList<QRect> availableScreenAreas()
+{
+    QList<QRect> areas;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas.append(primary->availableGeometry());
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        if (screen != primary)
+            areas.append(screen->availableGeometry());
+    }
+    return areas;
 }
 
 } // namespace
@@ -65,12 +82,18 @@ void RuneprintConverter::setupUi()
                                             Qt::KeepAspectRatio, Qt::FastTransformation));
     fillControls();
     connectCommands();
+    addViewCommands();
+    acceptFileDrops();
 }
 
 void RuneprintConverter::connectCommands()
 {
     connect(ui->resultView, &QWidget::customContextMenuRequested, this,
             &RuneprintConverter::ctxMenu);
+    connect(ui->bgcolourComboBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (ui->bgcolourComboBox->itemText(index) != tr(Choices::customBackground))
+            backgroundInUse = index;
+    });
     connect(ui->bgcolourComboBox, &QComboBox::activated, this, &RuneprintConverter::pickColour);
     connect(ui->convertButton, &QPushButton::clicked, this, &RuneprintConverter::convert);
     connect(ui->actionOpen, &QAction::triggered, this, &RuneprintConverter::open);
@@ -148,7 +171,16 @@ void RuneprintConverter::readWindowSettings()
                    QCoreApplication::applicationVersion());
     const QPoint position = settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
     const QSize size = settings.value(QStringLiteral("size"), QSize(695, 388)).toSize();
-    resize(size);
-    move(position);
+    const WindowPlacement placement = WindowPlacement::fit(position, size, availableScreenAreas());
+    resize(placement.size);
+    move(placement.position);
     documentsFolder = userDocumentsFolder();
+}
+
+void RuneprintConverter::start(const QStringList &arguments)
+{
+    show();
+    // Over the built-in picture, which stays when this one cannot be read.
+    if (arguments.size() > 1)
+        loadImage(arguments.at(1));
 }

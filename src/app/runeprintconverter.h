@@ -3,13 +3,16 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
 
+class QAction;
 class QImage;
 class QPoint;
 class QPrinter;
+class QWheelEvent;
 
 namespace Ui {
 class RuneprintConverter;
@@ -26,6 +29,14 @@ public:
     explicit RuneprintConverter(QWidget *parent = nullptr);
     ~RuneprintConverter() override;
 
+    // Shows the window and opens the picture that the command line names, given as the
+    // application's arguments (the program first): `runeprint PICTURE`.
+    void start(const QStringList &arguments);
+
+protected:
+    // Drags and drops anywhere on the window, and Ctrl with the wheel over the result.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void open();
     void save();
@@ -41,15 +52,26 @@ private slots:
     void pickColour(int index);
     void ctxMenu(const QPoint &position);
     void viewSource();
+    void copy();
+    void paste();
+    void zoomIn();
+    void zoomOut();
+    void zoomToPictureSize();
 
 private:
     void setupUi();
     void connectCommands();
+    void addViewCommands();
+    void acceptFileDrops();
     void fillControls();
     void initSettings();
     void writeSettings();
     void readWindowSettings();
     void loadImage(QString fileName);
+    void takePicture(QImage picture);
+    bool takeDrag(QEvent *event);
+    void wheelZoom(const QWheelEvent *wheel);
+    void zoomResult(double zoom, const QPoint &anchor);
     void updateDisplay();
     void rebuildWorkingImage();
     void showPreview();
@@ -64,6 +86,12 @@ private:
     std::unique_ptr<QString> resultAscii;
     QString documentsFolder;
     QMap<QString, QVariant> conversionSettings;
+    // The background entry whose colour the next conversion takes, which a cancelled
+    // "Custom..." dialog returns to.
+    int backgroundInUse = 0;
+    // Wheel turns towards the next zoom step, for wheels that turn in fractions of a notch.
+    int wheelAngle = 0;
+    QAction *copyAction = nullptr;
     std::unique_ptr<Ui::RuneprintConverter> ui;
 
     // Tests read the window's state through this class only.

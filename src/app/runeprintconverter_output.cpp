@@ -133,6 +133,7 @@ void RuneprintConverter::ctxMenu(const QPoint &position)
     QMenu menu;
     menu.addAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                    tr("&View Source"), this, &RuneprintConverter::viewSource);
+    menu.addAction(copyAction);
     menu.exec(ui->resultView->mapToGlobal(position));
 }
 

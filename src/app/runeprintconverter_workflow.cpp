@@ -38,6 +38,12 @@ void RuneprintConverter::loadImage(QString fileName)
                                  tr("Unable to load %1.").arg(fileName), QMessageBox::Ok);
         return;
     }
+    takePicture(std::move(picture));
+}
+
+// Makes a picture read from a file or taken from the clipboard the one the window works on.
+void RuneprintConverter::takePicture(QImage picture)
+{
     // The old pictures go before the new one is converted, which may take a buffer of its own:
     // the peak stays at the old picture plus the one just read.
     sourceImage.reset();
@@ -167,9 +173,14 @@ void RuneprintConverter::pickColour(int index)
         return;
     const QColor current = conversionSettings.value(QStringLiteral("background")).value<QColor>();
     const QColor chosen = QColorDialog::getColor(current, nullptr);
-    // A cancelled dialog gives an invalid colour; the previous colour stays.
-    if (!chosen.isValid())
+    // A cancelled dialog gives an invalid colour. The combo box has moved to "Custom..."
+    // already, and the next conversion takes the current entry's colour: the entry in use
+    // before becomes current again.
+    if (!chosen.isValid()) {
+        ui->bgcolourComboBox->setCurrentIndex(backgroundInUse);
         return;
+    }
+    backgroundInUse = index;
     conversionSettings.insert(QStringLiteral("background"), chosen);
     ui->bgcolourComboBox->setItemData(index, chosen, Qt::UserRole);
 }

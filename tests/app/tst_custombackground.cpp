@@ -27,7 +27,33 @@ private slots:
     void customColourStart_data();
     void customColourStart();
     void customColourReachesResults();
+    void cancelledCustomKeepsColourInUse_data();
+    void cancelledCustomKeepsColourInUse();
+
+private:
+    // Takes the steps of a _data row in turn; the number of colour dialogs they open.
+    int takeSteps(const QStringList &steps);
 };
+
+int TestCustomBackground::takeSteps(const QStringList &steps)
+{
+    int colourDialogs = 0;
+    for (const QString &step : steps) {
+        if (step == QLatin1String("convert")) {
+            convert();
+        } else if (step.startsWith(QLatin1String("Custom="))) {
+            const QString answer = step.mid(7);
+            driver->expect(answer == QLatin1String("cancel")
+                               ? DialogDriver::reject()
+                               : DialogDriver::pickColour(QColor(answer)));
+            chooseBackground(QStringLiteral("Custom..."));
+            ++colourDialogs;
+        } else {
+            chooseBackground(step);
+        }
+    }
+    return colourDialogs;
+}
 
 void TestCustomBackground::customColourStart_data()
 {
@@ -61,21 +87,7 @@ void TestCustomBackground::customColourStart()
     QFETCH(QString, startColour);
     QFETCH(QString, customColour);
 
-    int colourDialogs = 0;
-    for (const QString &step : steps) {
-        if (step == QLatin1String("convert")) {
-            convert();
-        } else if (step.startsWith(QLatin1String("Custom="))) {
-            const QString answer = step.mid(7);
-            driver->expect(answer == QLatin1String("cancel")
-                               ? DialogDriver::reject()
-                               : DialogDriver::pickColour(QColor(answer)));
-            chooseBackground(QStringLiteral("Custom..."));
-            ++colourDialogs;
-        } else {
-            chooseBackground(step);
-        }
-    }
+    const int colourDialogs = takeSteps(steps);
     auto *combo = widget<QComboBox>("bgcolourComboBox");
     const int custom = combo->findText(QStringLiteral("Custom..."));
     QCOMPARE(combo->itemData(custom), QVariant(QColor(customColour)));
@@ -110,6 +122,51 @@ void TestCustomBackground::customColourReachesResults()
     const int htmlSize = PageWriter::htmlFontSize(Choices::startSettings().fontsize);
     QVERIFY(probe.resultHtml()->startsWith(TestPages::head(QStringLiteral("#0c2238"), htmlSize)));
     QCOMPARE(widget<QComboBox>("bgcolourComboBox")->currentText(), QStringLiteral("Custom..."));
+}
+
+void TestCustomBackground::cancelledCustomKeepsColourInUse_data()
+{
+    QTest::addColumn<QStringList>("steps"); // as for customColourStart
+    QTest::addColumn<QString>("entry");     // the entry current after the cancel
+    QTest::addColumn<QString>("colour");    // the background "Convert!" then paints
+
+    QTest::newRow("no colour ever picked") << QStringList() << "Black"
+                                           << "#000000";
+    QTest::newRow("a fixed colour chosen before") << QStringList{"Red"} << "Red"
+                                                  << "#ff0000";
+    QTest::newRow("a fixed colour converted before") << QStringList{"Green", "convert"} << "Green"
+                                                     << "#00ff00";
+    QTest::newRow("a colour picked before") << QStringList{"Custom=#0c2238"} << "Custom..."
+                                            << "#0c2238";
+    QTest::newRow("picked, then a fixed colour chosen")
+        << QStringList{"Custom=#0c2238", "Blue"} << "Blue"
+        << "#0000ff";
+    QTest::newRow("cancelled twice") << QStringList{"White", "Custom=cancel"} << "White"
+                                     << "#ffffff";
+}
+
+// A cancelled colour dialog leaves the colour in use as it was, whatever "Custom..." holds.
+void TestCustomBackground::cancelledCustomKeepsColourInUse()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, entry);
+    QFETCH(QString, colour);
+
+    const int colourDialogs = takeSteps(steps);
+    driver->expect(DialogDriver::reject());
+    chooseBackground(QStringLiteral("Custom..."));
+    QCOMPARE(driver->log().size(), colourDialogs + 1);
+    QCOMPARE(driver->log().last().className, QStringLiteral("QColorDialog"));
+    QCOMPARE(widget<QComboBox>("bgcolourComboBox")->currentText(), entry);
+
+    convert();
+    const WindowProbe probe(*window);
+    const QImage &picture = *probe.resultImage();
+    // The border around the cells is pure background.
+    QCOMPARE(QColor(picture.pixel(0, 0)).name(), colour);
+    QCOMPARE(QColor(picture.pixel(picture.width() - 1, picture.height() - 1)).name(), colour);
+    const int htmlSize = PageWriter::htmlFontSize(Choices::startSettings().fontsize);
+    QVERIFY(probe.resultHtml()->startsWith(TestPages::head(colour, htmlSize)));
 }
 
 QTEST_MAIN(TestCustomBackground)

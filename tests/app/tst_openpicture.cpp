@@ -3,14 +3,19 @@
 #include "windowprobe.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 using namespace TestPictures;
 
-// Opening pictures: the dialog, formats, unreadable files, large pictures, and the effects on a
-// new picture.
+// Opening pictures: the dialog, formats, unreadable files, large pictures, the effects on a
+// new picture, and the other ways in: dropped files and the command line.
 class TestOpenPicture : public WindowFixture
 {
     Q_OBJECT
@@ -26,10 +31,35 @@ private slots:
     void openAfterConversionKeepsTexts();
     void openWithEffectsOn_data();
     void openWithEffectsOn();
+    void otherWaysOpenAsTheMenuDoes_data();
+    void otherWaysOpenAsTheMenuDoes();
+    void otherWaysReportUnreadableFiles_data();
+    void otherWaysReportUnreadableFiles();
+    void dragsOfNoLocalFileRefused_data();
+    void dragsOfNoLocalFileRefused();
+    void commandLineWithoutPictureKeepsBuiltIn();
 
 private:
     void openExpectingFailure(const QString &path);
+    // Opens the files in the way a _data row names: "drop on <widget>" drops them there,
+    // "command line" starts a new window with the first.
+    void openOtherWay(const QString &way, const QStringList &paths);
+    // Drags the data onto the middle of the named widget and drops it there, sending each event
+    // to the widget under that point; whether the drag was accepted when it entered.
+    bool dragAndDrop(const char *widgetName, const QMimeData &data);
 };
+
+static QMimeData *filesData(const QStringList &paths)
+{
+    auto *data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    // File managers give the names as text as well, which text fields would take.
+    data->setText(paths.join(QLatin1Char('\n')));
+    return data;
+}
 
 // Opens a file that cannot be read, expecting the loader's box and leaving every visible and
 // held state as it was.
@@ -224,6 +254,161 @@ void TestOpenPicture::openWithEffectsOn()
     QCOMPARE(widget<QLabel>("originalView")->pixmap().toImage().pixel(0, 0), working);
     QCOMPARE(action(QStringLiteral("&Invert"))->isChecked(), invert);
     QCOMPARE(action(QStringLiteral("&Grayscale"))->isChecked(), gray);
+}
+
+bool TestOpenPicture::dragAndDrop(const char *widgetName, const QMimeData &data)
+{
+    const QWidget *named = widget<QWidget>(widgetName);
+    const QPoint point = named->mapTo(window.get(), named->rect().center());
+    QWidget *under = window->childAt(point);
+    if (!under)
+        qFatal("nothing under the middle of %s", widgetName);
+    const QPoint at = under->mapFrom(window.get(), point);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(under, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &move);
+    QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(under, &drop);
+    return move.isAccepted() && drop.isAccepted();
+}
+
+void TestOpenPicture::openOtherWay(const QString &way, const QStringList &paths)
+{
+    if (way == QLatin1String("command line")) {
+        startWindow({QStringLiteral("runeprint"), paths.first()});
+        return;
+    }
+    const std::unique_ptr<QMimeData> data(filesData(paths));
+    const QByteArray target = way.section(QLatin1Char(' '), 2).toLatin1();
+    QVERIFY2(dragAndDrop(target.constData(), *data), target.constData());
+}
+
+void TestOpenPicture::otherWaysOpenAsTheMenuDoes_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("invert"); // switched on before the picture comes
+    QTest::addColumn<int>("files");
+
+    QTest::newRow("dropped on the result") << "drop on resultView" << true << 1;
+    QTest::newRow("dropped on the preview") << "drop on originalView" << true << 1;
+    // Fields that take dropped text take no file.
+    QTest::newRow("dropped on the characters field") << "drop on charactersLine" << true << 1;
+    QTest::newRow("dropped on the button") << "drop on convertButton" << false << 1;
+    QTest::newRow("three dropped: the first") << "drop on resultView" << false << 3;
+    QTest::newRow("named on the command line") << "command line" << false << 1;
+}
+
+// The same picture, preview, result and title as File > Open gives, with the effects that are
+// on, and nothing asked or said.
+void TestOpenPicture::otherWaysOpenAsTheMenuDoes()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, invert);
+    QFETCH(int, files);
+
+    QStringList paths;
+    for (int i = 0; i < files; ++i) {
+        QImage picture(4 + i, 3, QImage::Format_RGB32);
+        picture.fill(qRgb(10 + i, 20, 30));
+        paths.append(writeFile(QStringLiteral("picture%1.png").arg(i), encoded(picture, "PNG")));
+    }
+    // The menu's result, in a window of its own.
+    if (invert)
+        action(QStringLiteral("&Invert"))->trigger();
+    open(paths.first());
+    const State opened = state();
+    buildWindow();
+    showWindow();
+    if (invert)
+        action(QStringLiteral("&Invert"))->trigger();
+    const QString characters = widget<QLineEdit>("charactersLine")->text();
+
+    openOtherWay(way, paths);
+    QTRY_COMPARE(window->windowTitle(), opened.title);
+
+    verifySame(opened, state());
+    QCOMPARE(widget<QLineEdit>("charactersLine")->text(), characters);
+    QCOMPARE(driver->log().size(), 1); // the menu's file dialog
+}
+
+void TestOpenPicture::otherWaysReportUnreadableFiles_data()
+{
+    QTest::addColumn<QString>("way");
+
+    QTest::newRow("dropped on the result") << "drop on resultView";
+    QTest::newRow("dropped on the ASCII page") << "drop on textArea";
+    QTest::newRow("named on the command line") << "command line";
+}
+
+// The menu's box, over the picture that was there; for the command line the built-in one.
+void TestOpenPicture::otherWaysReportUnreadableFiles()
+{
+    QFETCH(QString, way);
+    const QString path = writeFile(QStringLiteral("notes.txt"), "not a picture at all\n");
+    if (way.contains(QLatin1String("ASCII")))
+        action(QStringLiteral("&ASCII output"))->trigger();
+    const State before = state();
+
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
+    openOtherWay(way, {path});
+    QTRY_COMPARE(driver->log().size(), 1);
+
+    const DialogDriver::Seen &box = driver->log().first();
+    QCOMPARE(box.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(box.title, QStringLiteral("RUNEPRINT Converter"));
+    QCOMPARE(box.text, QStringLiteral("Unable to load %1.").arg(path));
+    if (way == QLatin1String("command line"))
+        QVERIFY(window->isVisible());
+    else
+        verifySame(before, state());
+    QCOMPARE(*WindowProbe(*window).sourceImage(),
+             QImage(QStringLiteral(":/default.jpg")).convertToFormat(QImage::Format_RGB32));
+}
+
+void TestOpenPicture::dragsOfNoLocalFileRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("text");
+
+    const QUrl web(QStringLiteral("https://example.org/picture.png"));
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/picture.png"));
+    QTest::newRow("web address on the result") << "resultView" << QList<QUrl>{web} << "";
+    QTest::newRow("web address first, then a file") << "resultView" << QList<QUrl>{web, file} << "";
+    QTest::newRow("text on the result") << "resultView" << QList<QUrl>() << "/tmp/picture.png";
+    QTest::newRow("web address on the button") << "convertButton" << QList<QUrl>{web} << "";
+}
+
+void TestOpenPicture::dragsOfNoLocalFileRefused()
+{
+    QFETCH(QString, target);
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, text);
+
+    QMimeData data;
+    if (!urls.isEmpty())
+        data.setUrls(urls);
+    if (!text.isEmpty())
+        data.setText(text);
+    const State before = state();
+    QVERIFY(!dragAndDrop(target.toLatin1().constData(), data));
+    QTest::qWait(20);
+    verifySame(before, state());
+    QVERIFY(driver->log().isEmpty());
+}
+
+void TestOpenPicture::commandLineWithoutPictureKeepsBuiltIn()
+{
+    const State built = state();
+    startWindow({QStringLiteral("runeprint")});
+    verifySame(built, state());
+    QVERIFY(driver->log().isEmpty());
 }
 
 QTEST_MAIN(TestOpenPicture)

@@ -8,8 +8,15 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 // Saving the result picture and the HTML page through the File menu, with the file dialogs
 // and message boxes answered by the test.
@@ -34,7 +41,12 @@ private slots:
     void saveHtmlUnableToOpen();
     void saveHtmlOnFullDiskKeepsExistingFile();
 
+    void saveOverFileInLockedFolder_data();
+    void saveOverFileInLockedFolder();
+
 private:
+    // Runs the current test row again in a child process of an unprivileged user.
+    void rerunAsUnprivilegedUser();
     void convertWith(const QString &characters, int width);
     // Checks that every dialog came as expected and the last one was this message box.
     void expectMessage(const QString &title, const QString &text) const;
@@ -351,6 +363,92 @@ void TestSave::saveHtmlOnFullDiskKeepsExistingFile()
 #else
     QSKIP("needs a per-process file size limit");
 #endif
+}
+
+void TestSave::saveOverFileInLockedFolder_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("picture") << "&Save..."
+                             << "pic.png";
+    QTest::newRow("page") << "Sa&ve HTML..."
+                          << "page.html";
+}
+
+// A folder that takes no new file, holding a file that may be written: the file is saved over
+// in place.
+void TestSave::saveOverFileInLockedFolder()
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0) {
+        rerunAsUnprivilegedUser();
+        return;
+    }
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    if (name.endsWith(QLatin1String(".html")))
+        convertWith(QStringLiteral("01"), 20);
+    const QString locked = path(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(locked));
+    const QString target = locked + QLatin1Char('/') + name;
+    QVERIFY(TestFiles::writeFile(target, "saved last time"));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto unlock = qScopeGuard([&locked] {
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    });
+    if (TestFiles::writeFile(locked + QStringLiteral("/new"), "x"))
+        QSKIP("this user makes files in folders without write permission");
+
+    driver->expect(DialogDriver::chooseFile(target));
+    driver->expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
+    action(entry)->trigger();
+
+    expectMessage("File Saved", "Successfully saved as " + shown(target));
+    QCOMPARE(entries(locked), QStringList(name));
+    const WindowProbe probe(*window);
+    if (name.endsWith(QLatin1String(".html")))
+        QCOMPARE(contents(target), probe.resultHtml()->toUtf8());
+    else
+        QCOMPARE(QImage(target, "PNG").convertToFormat(QImage::Format_RGB32),
+                 probe.resultImage()->convertToFormat(QImage::Format_RGB32));
+#else
+    QSKIP("needs folder permissions as on Unix");
+#endif
+}
+
+// Folder permissions do not bind root, so as root the row runs again as "nobody" (user and
+// group 65534), whose test folders are its own in the temporary folder.
+void TestSave::rerunAsUnprivilegedUser()
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("running as root, for whom folder permissions do not apply, without setpriv to "
+              "run the test as an unprivileged user");
+    const QString row =
+        QStringLiteral("%1:%2").arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                    QString::fromLatin1(QTest::currentDataTag()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Root's own folders are out of that user's reach.
+    environment.insert(QStringLiteral("HOME"), QDir::tempPath());
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(setpriv,
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(), row});
+    QVERIFY2(child.waitForFinished(120000), qPrintable(child.errorString()));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+    if (output.contains("SKIP   : "))
+        QSKIP(output.constData());
+    const QByteArray passed = QByteArray("PASS   : TestSave::") + QTest::currentTestFunction() +
+                              '(' + QTest::currentDataTag() + ')';
+    QVERIFY2(output.contains(passed), output.constData());
 }
 
 QTEST_MAIN(TestSave)

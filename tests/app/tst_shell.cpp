@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <iterator>
+#include <limits>
 
 // Start-up of the main window: geometry and title from the settings store, the controls and
 // their choices, the conversion settings the window starts from and takes from the controls
@@ -130,6 +131,18 @@ void TestShell::windowGeometryComesFromStoreAndIsNeverWritten_data()
                             << QPoint(10, 20) << QSize(800, 600);
     QTest::newRow("only size stored")
         << QVariant() << QVariant(QSize(720, 450)) << QPoint(200, 200) << QSize(720, 450);
+    // Sizes that took gigabytes of window, or aborted with too large an allocation.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int most = std::numeric_limits<int>::max();
+    QTest::newRow("largest size the store holds: the screen's area")
+        << QVariant(QPoint(10, 20)) << QVariant(QSize(most, most)) << screen.topLeft()
+        << screen.size();
+    QTest::newRow("30000 x 30000 far away: the screen's area")
+        << QVariant(QPoint(-50000, 90000)) << QVariant(QSize(30000, 30000)) << screen.topLeft()
+        << screen.size();
+    QTest::newRow("off every screen: back on the primary one")
+        << QVariant(QPoint(screen.right() + 5000, screen.top() + 20)) << QVariant(QSize(700, 400))
+        << QPoint(screen.right() + 1 - 700, screen.top() + 20) << QSize(700, 400);
 }
 
 void TestShell::windowGeometryComesFromStoreAndIsNeverWritten()
@@ -345,8 +358,9 @@ void TestShell::convertTakesTheControls_data()
     QTest::newRow("Enormous on white, effects on")
         << "xyz" << true << 5 << colourName(1) << QColor() << true
         << QColor(Choices::backgrounds[1].rgb);
+    // The entry in use before stays, not the placeholder of "Custom...".
     QTest::newRow("Custom cancelled before any pick")
-        << "01" << true << 0 << custom << QColor() << false << QColor(Choices::customPlaceholder);
+        << "01" << true << 0 << custom << QColor() << false << QColor(Choices::backgrounds[0].rgb);
     QTest::newRow("Custom picked")
         << "01" << true << 1 << custom << QColor(10, 20, 30) << false << QColor(10, 20, 30);
     QTest::newRow("empty characters") << "" << true << 0 << colourName(0) << QColor() << false

@@ -95,7 +95,7 @@ void TestViewSource::viewSourceBeforeConversion()
     const Popup popup = rightClick(widget<QLabel>("resultView"), true);
 
     QVERIFY(popup.looked);
-    QCOMPARE(popup.texts, QStringList(viewSourceText));
+    QCOMPARE(popup.texts, (QStringList{viewSourceText, QStringLiteral("&Copy")}));
     QVERIFY(popup.iconSet);
     QCOMPARE(driver->log().size(), 1); // the source view and no message box
     QCOMPARE(driver->log().first().className, QStringLiteral("ViewSourceDialogue"));

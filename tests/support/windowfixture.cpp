@@ -68,6 +68,14 @@ void WindowFixture::showWindow()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
+void WindowFixture::startWindow(const QStringList &arguments)
+{
+    window.reset();
+    window = std::make_unique<RuneprintConverter>();
+    window->start(arguments);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
 QAction *WindowFixture::action(const QString &text) const
 {
     const QList<QMenu *> menus = window->findChildren<QMenu *>();

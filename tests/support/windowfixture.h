@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -46,6 +47,9 @@ protected:
     void buildWindow();
     // Shows the window and waits until it is on the screen.
     void showWindow();
+    // Replaces the window by a fresh one started the way the program starts it, with these
+    // command-line arguments (the program's name first), and waits until it is on the screen.
+    void startWindow(const QStringList &arguments);
 
     // The window's widget of that object name, and the menu entry with that text; a name or
     // text the window does not have ends the test program.

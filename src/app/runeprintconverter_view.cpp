@@ -1,0 +1,166 @@
+#include "runeprintconverter.h"
+#include "ui_runeprintconverter.h"
+
+#include "resultview.h"
+#include "zoomrules.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
+#include <QWheelEvent>
+
+// The window's conveniences beyond its menus: copying the runeprint and pasting a picture,
+// pictures dropped on the window, and the zoom of the result view.
+
+// Keys that are no menu entry's: Ctrl+V anywhere but in a text field, Ctrl+C in the result
+// view, the zoom keys anywhere.
+void RuneprintConverter::addViewCommands()
+{
+    copyAction = new QAction(tr("&Copy"), this);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WidgetShortcut);
+    ui->resultView->addAction(copyAction);
+    connect(copyAction, &QAction::triggered, this, &RuneprintConverter::copy);
+
+    const auto addKeys = [this](const QList<QKeySequence> &keys,
+                                void (RuneprintConverter::*slot)()) {
+        auto *command = new QAction(this);
+        command->setShortcuts(keys);
+        addAction(command);
+        connect(command, &QAction::triggered, this, slot);
+    };
+    // Text fields take Ctrl+V before the window sees it.
+    addKeys(QKeySequence::keyBindings(QKeySequence::Paste), &RuneprintConverter::paste);
+    // Ctrl+= too: on many keyboards "+" needs Shift.
+    addKeys({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            &RuneprintConverter::zoomIn);
+    addKeys({QKeySequence(QKeySequence::ZoomOut)}, &RuneprintConverter::zoomOut);
+    addKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, &RuneprintConverter::zoomToPictureSize);
+    ui->scrollArea->viewport()->installEventFilter(this);
+}
+
+// Every widget of the window watches for dropped files, so that a picture can be dropped
+// anywhere, fields that take dropped text included; the window itself takes the drops that
+// reach it from widgets that take none.
+void RuneprintConverter::acceptFileDrops()
+{
+    setAcceptDrops(true);
+    installEventFilter(this);
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        widget->installEventFilter(this);
+}
+
+bool RuneprintConverter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched == ui->scrollArea->viewport()) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            wheelZoom(wheel);
+            return true;
+        }
+    }
+    if (takeDrag(event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The local file that a drag brings first; empty when its first item is none.
+static QString draggedFile(const QMimeData *data)
+{
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    return !urls.isEmpty() && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+}
+
+// Accepts a drag that brings a local file, and opens the file when it is dropped; leaves
+// every other event, and drags of anything else, to the widget.
+bool RuneprintConverter::takeDrag(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *drag = static_cast<QDropEvent *>(event);
+    const QString file = draggedFile(drag->mimeData());
+    if (file.isEmpty())
+        return false;
+    drag->acceptProposedAction();
+    if (type == QEvent::Drop) {
+        // Opened once the drop is over: a message box inside it would hold up the program the
+        // file came from until the box is closed.
+        QMetaObject::invokeMethod(
+            this, [this, file] { loadImage(file); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+// The runeprint as a picture, as the page and as the ASCII art at once, so that each program
+// pasting it takes the form it understands. Nothing before the first conversion.
+void RuneprintConverter::copy()
+{
+    if (!resultHtml)
+        return;
+    auto *data = new QMimeData;
+    if (resultImage && !resultImage->isNull())
+        data->setImageData(*resultImage);
+    data->setHtml(*resultHtml);
+    data->setText(resultAscii ? *resultAscii : QString());
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void RuneprintConverter::paste()
+{
+    QImage picture = QApplication::clipboard()->image();
+    if (!picture.isNull())
+        takePicture(std::move(picture));
+}
+
+void RuneprintConverter::zoomIn()
+{
+    zoomResult(ZoomRules::stepped(ui->resultView->zoom(), 1),
+               ui->scrollArea->viewport()->rect().center());
+}
+
+void RuneprintConverter::zoomOut()
+{
+    zoomResult(ZoomRules::stepped(ui->resultView->zoom(), -1),
+               ui->scrollArea->viewport()->rect().center());
+}
+
+void RuneprintConverter::zoomToPictureSize()
+{
+    zoomResult(1.0, ui->scrollArea->viewport()->rect().center());
+}
+
+// One step per notch of the wheel, around the point under the cursor.
+void RuneprintConverter::wheelZoom(const QWheelEvent *wheel)
+{
+    constexpr int notch = 120;
+    wheelAngle += wheel->angleDelta().y();
+    const int steps = wheelAngle / notch;
+    wheelAngle -= steps * notch;
+    if (steps == 0)
+        return;
+    const QPoint anchor =
+        ui->scrollArea->viewport()->mapFromGlobal(wheel->globalPosition().toPoint());
+    zoomResult(ZoomRules::stepped(ui->resultView->zoom(), steps), anchor);
+}
+
+// Zooms the result view, keeping the place of the picture at `anchor` (in the visible area)
+// where it is.
+void RuneprintConverter::zoomResult(double zoom, const QPoint &anchor)
+{
+    QScrollBar *across = ui->scrollArea->horizontalScrollBar();
+    QScrollBar *down = ui->scrollArea->verticalScrollBar();
+    const QSize before = ui->resultView->size();
+    ui->resultView->setZoom(zoom);
+    const QPoint scroll = ZoomRules::scrollAfterZoom(QPoint(across->value(), down->value()), anchor,
+                                                     before, ui->resultView->size());
+    across->setValue(scroll.x());
+    down->setValue(scroll.y());
+}
