@@ -136,7 +136,8 @@ void TestCliFailures::tinyPictureAtFullWidthIsRefusedCheaply()
     const Finished finished =
         run({"-w", "3000", "--html", "tiny.html", "--ascii", "tiny.txt", "tiny.png"},
             [](QProcess &process) {
-#ifdef Q_OS_UNIX
+// AddressSanitizer reserves terabytes of address space for itself: there the cap cannot be set.
+#if defined(Q_OS_UNIX) && !defined(__SANITIZE_ADDRESS__)
                 process.setChildProcessModifier([] {
                     const rlimit limit{700u << 20, 700u << 20};
                     setrlimit(RLIMIT_AS, &limit);
