@@ -1,6 +1,7 @@
 #include "runeprintconverter.h"
 #include "ui_runeprintconverter.h"
 
+#include "conversionprogressdialog.h"
 #include "printplacement.h"
 #include "resultwriter.h"
 #include "savenames.h"
@@ -67,11 +68,18 @@ void RuneprintConverter::save()
     const QString fileName = SaveNames::completePictureName(typedName, selectedFilter);
     if (!mayReplace(this, caption, typedName, fileName))
         return;
-    const bool saved =
-        resultImage && saveWriter()
-                           .writePicture(*resultImage, ResultWriter::formatOf(fileName), fileName)
-                           .written();
-    reportSave(this, saved, fileName);
+    if (!resultImage) {
+        reportSave(this, false, fileName);
+        return;
+    }
+    // A large picture takes seconds to write: a progress dialog shows, and Abort leaves any
+    // older file as it was.
+    ConversionProgressDialog progress(this, tr("Saving runeprint..."), tr("Abort"));
+    const ResultWriter::Outcome outcome = saveWriter().writePicture(
+        *resultImage, ResultWriter::formatOf(fileName), fileName, progress.perRow());
+    progress.finish();
+    if (outcome.status != ResultWriter::Outcome::Stopped)
+        reportSave(this, outcome.written(), fileName);
 }
 
 void RuneprintConverter::saveHTML()
@@ -89,7 +97,12 @@ void RuneprintConverter::saveHTML()
     const QString fileName = SaveNames::completeHtmlName(typedName);
     if (!mayReplace(this, caption, typedName, fileName))
         return;
-    const ResultWriter::Outcome outcome = saveWriter().writeText(*resultHtml, fileName);
+    ConversionProgressDialog progress(this, tr("Saving HTML..."), tr("Abort"));
+    const ResultWriter::Outcome outcome =
+        saveWriter().writeText(*resultHtml, fileName, progress.perRow());
+    progress.finish();
+    if (outcome.status == ResultWriter::Outcome::Stopped)
+        return;
     if (outcome.status == ResultWriter::Outcome::NotOpened) {
         QMessageBox::information(this, tr("Unable to open file"), outcome.reason);
         return;

@@ -9,10 +9,12 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -40,6 +42,8 @@ private slots:
     void saveHtmlWritesPageUnchanged();
     void saveHtmlUnableToOpen();
     void saveHtmlOnFullDiskKeepsExistingFile();
+
+    void abortKeepsTheOldFile();
 
     void saveOverFileInLockedFolder_data();
     void saveOverFileInLockedFolder();
@@ -225,6 +229,43 @@ void TestSave::saveOnFullDiskKeepsExistingFile()
 #else
     QSKIP("needs a per-process file size limit");
 #endif
+}
+
+// A save that takes long shows its progress dialog; Abort there leaves the file that was there
+// byte for byte, and no box says it was saved.
+void TestSave::abortKeepsTheOldFile()
+{
+    // Width 3000 on the built-in picture: a picture of 880 MB, seconds to write, far longer
+    // than the 50 ms after which the dialog shows.
+    convertWith(QStringLiteral("01"), 3000);
+    const QByteArray original = "saved last time";
+    QVERIFY(TestFiles::writeFile(path("keep.png"), original));
+
+    QTimer canceller;
+    bool cancelled = false;
+    connect(&canceller, &QTimer::timeout, this, [&] {
+        for (QProgressDialog *dialog : window->findChildren<QProgressDialog *>()) {
+            if (dialog->labelText() == QLatin1String("Saving runeprint...") &&
+                dialog->isVisible() && !cancelled) {
+                dialog->cancel();
+                cancelled = true;
+            }
+        }
+    });
+    canceller.start(0);
+    driver->expect(DialogDriver::chooseFile(path("keep.png")));
+    driver->expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
+    action(QStringLiteral("&Save..."))->trigger();
+    canceller.stop();
+
+    QVERIFY(cancelled);
+    QCOMPARE(driver->pendingHandlers(), 0);
+    for (const DialogDriver::Seen &seen : driver->log())
+        QVERIFY2(seen.title != QLatin1String("File Saved") &&
+                     seen.title != QLatin1String("Unable to save file"),
+                 qPrintable(seen.title));
+    QCOMPARE(contents(path("keep.png")), original);
+    QCOMPARE(entries(folder->path()), QStringList(QStringLiteral("keep.png")));
 }
 
 void TestSave::completedNameAsksBeforeReplacing_data()

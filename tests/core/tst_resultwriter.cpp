@@ -42,6 +42,8 @@ private slots:
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void stopKeepsTheOldFile();
+    void progressStopsTheWrite_data();
+    void progressStopsTheWrite();
     void standardOutput();
 
 private:
@@ -183,6 +185,44 @@ void TestResultWriter::stopKeepsTheOldFile()
     QVERIFY(
         writer.writeText(QStringLiteral("new text"), path(QStringLiteral("out.txt"))).written());
     QCOMPARE(contents(path(QStringLiteral("out.txt"))), QByteArray("new text"));
+}
+
+// A progress that says stop while a result is being written: each writer ends there, reports
+// it, and leaves the older file as it was.
+void TestResultWriter::progressStopsTheWrite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("text, a piece at a time") << "out.html";
+    QTest::newRow("PNG, a band at a time") << "out.png";
+    QTest::newRow("BMP, a band at a time") << "out.bmp";
+    QTest::newRow("JPEG through Qt") << "out.jpg";
+}
+
+void TestResultWriter::progressStopsTheWrite()
+{
+    QFETCH(QString, name);
+    QVERIFY(writeFile(path(name), "older"));
+    int reports = 0;
+    ConversionProgress progress;
+    progress.rowDone = [&](int) { return ++reports < 2; };
+    // Qt's JPEG writer reports no progress; the stop check reaches it through its writes, which
+    // it asks before each: stopped at the third, the encoder writes nothing more.
+    int checks = 0;
+    ResultWriter writer;
+    const bool jpeg = name.endsWith(QLatin1String(".jpg"));
+    writer.setStopCheck([&] { return jpeg && ++checks >= 3; });
+    const ResultWriter::Outcome outcome =
+        name.endsWith(QLatin1String(".html"))
+            ? writer.writeText(QString(3 << 20, QLatin1Char('x')), path(name), progress)
+            : writer.writePicture(gradient(2000, 1500), ResultWriter::formatOf(name), path(name),
+                                  progress);
+    QCOMPARE(outcome.status, ResultWriter::Outcome::Stopped);
+    if (jpeg)
+        QCOMPARE(checks, 3);
+    else
+        QCOMPARE(reports, 2);
+    QCOMPARE(contents(path(name)), QByteArray("older"));
+    QCOMPARE(entries(work->path()), QStringList{name});
 }
 
 void TestResultWriter::standardOutput()
