@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QTextStream>
 
@@ -207,6 +208,7 @@ static void measurePeakMemory(const QString &photoPath)
                .arg(megabytes(before))
                .arg(megabytes(picture))
                .arg(ratio(double(peak) / double(picture)));
+    out.flush();
 }
 
 int main(int argc, char *argv[])
@@ -214,6 +216,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The pictures written are read back whole to compare them.
+    QImageReader::setAllocationLimit(0);
     QStringList arguments = app.arguments().mid(1);
     if (const std::optional<int> code = WindowBench::runAlone(arguments))
         return *code;

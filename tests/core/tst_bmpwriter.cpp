@@ -182,15 +182,7 @@ void TestBmpWriter::refusingDeviceGivesItsReason()
 {
     QFETCH(qint64, capacity);
     QFETCH(QString, reason);
-    SequentialDevice device(capacity, reason);
-    BmpWriter writer;
-    QVERIFY(!writer.write(runeprint(300, Qt::black), &device));
-    QVERIFY(!writer.wasStopped());
-    QCOMPARE(device.written().size(), capacity);
-    if (!reason.isEmpty())
-        QCOMPARE(writer.errorString(), reason);
-    QVERIFY(!writer.errorString().isEmpty());
-    QVERIFY(writer.errorString() != QBuffer().errorString());
+    WriterFixtures::checkRefusingDevice<BmpWriter>(capacity, reason);
 }
 
 void TestBmpWriter::refusesWhatItCannotWrite()

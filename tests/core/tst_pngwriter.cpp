@@ -330,15 +330,7 @@ void TestPngWriter::refusingDeviceGivesItsReason()
 {
     QFETCH(qint64, capacity);
     QFETCH(QString, reason);
-    SequentialDevice device(capacity, reason);
-    PngWriter writer;
-    QVERIFY(!writer.write(runeprint(300, Qt::black), &device));
-    QVERIFY(!writer.wasStopped());
-    QCOMPARE(device.written().size(), capacity);
-    if (!reason.isEmpty())
-        QCOMPARE(writer.errorString(), reason);
-    QVERIFY(!writer.errorString().isEmpty());
-    QVERIFY(writer.errorString() != QBuffer().errorString());
+    WriterFixtures::checkRefusingDevice<PngWriter>(capacity, reason);
 }
 
 // A file that the system will not let grow: the system's reason, as the file reports it.

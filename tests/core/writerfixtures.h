@@ -1,7 +1,11 @@
 #pragma once
 
+#include "sequentialdevice.h"
+
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QTest>
 
 // Pictures of the kinds the program writes, for the picture writers' tests.
 namespace WriterFixtures {
@@ -14,5 +18,21 @@ QImage runeprint(int columns, const QColor &background);
 // Smooth colours with noise, like a photograph, converted to `format`; translucent (alpha from
 // 0 to 255 across it) when `translucent` and the format has alpha.
 QImage photograph(int width, int height, QImage::Format format, bool translucent);
+
+// A writer on a device that takes `capacity` bytes and then refuses the rest, with `reason` or
+// none of its own: the write fails, not as stopped, with the device's reason or a plain one,
+// never Qt's "Unknown error".
+template <typename Writer> void checkRefusingDevice(qint64 capacity, const QString &reason)
+{
+    SequentialDevice device(capacity, reason);
+    Writer writer;
+    QVERIFY(!writer.write(runeprint(300, Qt::black), &device));
+    QVERIFY(!writer.wasStopped());
+    QCOMPARE(device.written().size(), capacity);
+    if (!reason.isEmpty())
+        QCOMPARE(writer.errorString(), reason);
+    QVERIFY(!writer.errorString().isEmpty());
+    QVERIFY(writer.errorString() != QBuffer().errorString());
+}
 
 } // namespace WriterFixtures
