@@ -1,15 +1,18 @@
 #include "picturefile.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QSize>
 
+#include <functional>
+
 namespace PictureFile {
 
-// Why a file gave no picture. The reader's own reason for a picture over the limit is only
-// "Unable to read image data", so the size that the file's header claims tells them apart.
-static QString readProblem(const QString &fileName, const QString &readerReason)
+// Why a picture could not be read. The reader's own reason for a picture over the limit is
+// only "Unable to read image data", so the size that the picture's header claims tells them
+// apart.
+static QString readProblem(const QSize &size, const QString &readerReason)
 {
-    const QSize size = QImageReader(fileName).size();
     constexpr qint64 bytesPerPixel = 4;
     if (size.isValid() &&
         qint64(size.width()) * size.height() * bytesPerPixel > qint64(allocationLimitMiB) << 20)
@@ -21,14 +24,39 @@ static QString readProblem(const QString &fileName, const QString &readerReason)
     return readerReason;
 }
 
-QImage read(const QString &fileName, QString *problem)
+// Reads with the limit in force. `aim` points a fresh reader at the start of the picture; a
+// second reader asks for the header's size after a failure, as the first one may have read
+// past it.
+static QImage readWith(const std::function<void(QImageReader &)> &aim, QString *problem)
 {
     QImageReader::setAllocationLimit(allocationLimitMiB);
-    QImageReader reader(fileName);
+    QImageReader reader;
+    aim(reader);
     QImage picture = reader.read();
-    if (picture.isNull() && problem)
-        *problem = readProblem(fileName, reader.errorString());
+    if (picture.isNull() && problem) {
+        QImageReader header;
+        aim(header);
+        *problem = readProblem(header.size(), reader.errorString());
+    }
     return picture;
+}
+
+QImage read(const QString &fileName, QString *problem)
+{
+    return readWith([&](QImageReader &reader) { reader.setFileName(fileName); }, problem);
+}
+
+QImage fromData(const QByteArray &data, QString *problem)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return readWith(
+        [&](QImageReader &reader) {
+            buffer.seek(0);
+            reader.setDevice(&buffer);
+        },
+        problem);
 }
 
 } // namespace PictureFile

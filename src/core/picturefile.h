@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -17,5 +18,9 @@ constexpr int allocationLimitMiB = 1024;
 // picture, and `problem`, when given, says why: the reader's reason, or the picture's size when
 // that is what stopped it.
 QImage read(const QString &fileName, QString *problem = nullptr);
+
+// The same for a picture already in memory, such as a file's contents: the same limit and
+// reasons, the format recognised from the contents alone.
+QImage fromData(const QByteArray &data, QString *problem = nullptr);
 
 } // namespace PictureFile
