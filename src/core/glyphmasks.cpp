@@ -37,7 +37,7 @@ int &GlyphMasks::slotOf(char32_t character)
     return found.value();
 }
 
-const quint32 *GlyphMasks::mask(char32_t character)
+const quint32 *GlyphMasks::lookUpOrMeasure(char32_t character)
 {
     int &slot = slotOf(character);
     if (slot == -1) {

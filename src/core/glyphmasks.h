@@ -30,12 +30,20 @@ public:
     // Cell width x cell height words, row by row: all ones where the pen colour goes, zero where
     // the background stays. Null when the character has no exact mask. Made on the first call
     // for a character; the words stay valid as long as this object.
-    const quint32 *mask(char32_t character);
+    // Inline for a character of the Basic Multilingual Plane already measured: the painter asks
+    // once per cell, millions of times per picture.
+    const quint32 *mask(char32_t character)
+    {
+        if (character < index.size() && index[character] >= 0)
+            return masks[size_t(index[character])].get();
+        return lookUpOrMeasure(character);
+    }
 
     // A mask with no pixels set: the cell of a character that is drawn some other way.
     const quint32 *blank() const { return blankMask.get(); }
 
 private:
+    const quint32 *lookUpOrMeasure(char32_t character);
     std::unique_ptr<quint32[]> measure(char32_t character) const;
     int &slotOf(char32_t character);
 
