@@ -131,24 +131,7 @@ void TestBmpWriter::writesQtsBytes()
 
 void TestBmpWriter::reportsProgressFromTheBottom()
 {
-    const QImage picture = runeprint(300, Qt::black);
-    QList<QSize> starts;
-    QList<int> lines;
-    ConversionProgress progress;
-    progress.started = [&](int width, int height) { starts.append(QSize(width, height)); };
-    progress.rowDone = [&](int done) {
-        lines.append(done);
-        return true;
-    };
-    SequentialDevice device;
-    BmpWriter writer;
-    QVERIFY(writer.write(picture, &device, progress));
-    QCOMPARE(starts, QList<QSize>{picture.size()});
-    QVERIFY2(lines.size() > 1, "the picture should take several bands");
-    QVERIFY(lines.first() > 0);
-    QVERIFY(std::adjacent_find(lines.begin(), lines.end(), std::greater_equal<int>()) ==
-            lines.end());
-    QCOMPARE(lines.last(), picture.height());
+    WriterFixtures::checkProgressInOrder<BmpWriter>();
 }
 
 // A stop request ends the writing at once, with the lines written so far a part of the file.

@@ -264,26 +264,7 @@ void TestPngWriter::sameFileWithAnyNumberOfThreads()
 
 void TestPngWriter::reportsProgressInOrder()
 {
-    const QImage picture = runeprint(300, Qt::black);
-    QList<QSize> starts;
-    QList<int> lines;
-    ConversionProgress progress;
-    progress.started = [&](int width, int height) { starts.append(QSize(width, height)); };
-    progress.rowDone = [&](int done) {
-        lines.append(done);
-        return true;
-    };
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    PngWriter writer;
-    QVERIFY(writer.write(picture, &buffer, progress));
-    QCOMPARE(starts, QList<QSize>{picture.size()});
-    QVERIFY2(lines.size() > 1, "the picture should take several bands");
-    QVERIFY(std::is_sorted(lines.begin(), lines.end(), std::less_equal<int>()) &&
-            std::adjacent_find(lines.begin(), lines.end()) == lines.end());
-    QVERIFY(lines.first() > 0);
-    QCOMPARE(lines.last(), picture.height());
+    WriterFixtures::checkProgressInOrder<PngWriter>();
 }
 
 void TestPngWriter::stopsWhenAsked_data()

@@ -2,10 +2,17 @@
 
 #include "sequentialdevice.h"
 
+#include "conversionprogress.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QSize>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 // Pictures of the kinds the program writes, for the picture writers' tests.
 namespace WriterFixtures {
@@ -33,6 +40,30 @@ template <typename Writer> void checkRefusingDevice(qint64 capacity, const QStri
         QCOMPARE(writer.errorString(), reason);
     QVERIFY(!writer.errorString().isEmpty());
     QVERIFY(writer.errorString() != QBuffer().errorString());
+}
+
+// A picture of several bands written whole: one start with the picture's size, then the lines
+// done after each band, rising strictly to the picture's height.
+template <typename Writer> void checkProgressInOrder()
+{
+    const QImage picture = runeprint(300, Qt::black);
+    QList<QSize> starts;
+    QList<int> lines;
+    ConversionProgress progress;
+    progress.started = [&](int width, int height) { starts.append(QSize(width, height)); };
+    progress.rowDone = [&](int done) {
+        lines.append(done);
+        return true;
+    };
+    SequentialDevice device;
+    Writer writer;
+    QVERIFY(writer.write(picture, &device, progress));
+    QCOMPARE(starts, QList<QSize>{picture.size()});
+    QVERIFY2(lines.size() > 1, "the picture should take several bands");
+    QVERIFY(lines.first() > 0);
+    QVERIFY(std::adjacent_find(lines.begin(), lines.end(), std::greater_equal<int>()) ==
+            lines.end());
+    QCOMPARE(lines.last(), picture.height());
 }
 
 } // namespace WriterFixtures
