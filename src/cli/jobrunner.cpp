@@ -3,6 +3,7 @@
 #include "charactersupply.h"
 #include "choices.h"
 #include "conversion.h"
+#include "gridrules.h"
 #include "librarynotes.h"
 #include "picturefile.h"
 #include "progressbar.h"
@@ -54,38 +55,22 @@ public:
 
     void takePage(TextResult &&page) override
     {
-        if (madeWell(page.error, QStringLiteral("the page")))
-            write(ResultKind::Page,
-                  [&](const OutputTarget &output, const ConversionProgress &progress) {
-                      return runner.writer.writeText(page.text, output.path, progress);
-                  });
+        writeTextResult(ResultKind::Page, page, QStringLiteral("the page"));
     }
 
     void takeSvg(TextResult &&svg) override
     {
-        if (madeWell(svg.error, QStringLiteral("the SVG picture")))
-            write(ResultKind::Svg,
-                  [&](const OutputTarget &output, const ConversionProgress &progress) {
-                      return runner.writer.writeText(svg.text, output.path, progress);
-                  });
+        writeTextResult(ResultKind::Svg, svg, QStringLiteral("the SVG picture"));
     }
 
     void takeAnsi(TextResult &&ansi) override
     {
-        if (madeWell(ansi.error, QStringLiteral("the terminal text")))
-            write(ResultKind::Ansi,
-                  [&](const OutputTarget &output, const ConversionProgress &progress) {
-                      return runner.writer.writeText(ansi.text, output.path, progress);
-                  });
+        writeTextResult(ResultKind::Ansi, ansi, QStringLiteral("the terminal text"));
     }
 
     void takeText(TextResult &&text) override
     {
-        if (madeWell(text.error, QStringLiteral("the ASCII art")))
-            write(ResultKind::Text,
-                  [&](const OutputTarget &output, const ConversionProgress &progress) {
-                      return runner.writer.writeText(text.text, output.path, progress);
-                  });
+        writeTextResult(ResultKind::Text, text, QStringLiteral("the ASCII art"));
     }
 
 private:
@@ -102,8 +87,10 @@ private:
                                      ? QStringLiteral("the picture gives no characters at this "
                                                       "width; use a larger --width")
                                      : QStringLiteral("the picture gives too many characters at "
-                                                      "this width (more than 32768 rows or "
-                                                      "16777216 in all); use a smaller --width"));
+                                                      "this width (more than %1 rows or %2 in "
+                                                      "all); use a smaller --width")
+                                           .arg(GridRules::GridSideLimit)
+                                           .arg(GridRules::GridCellLimit));
             gridReported = true;
         } else {
             runner.fail(job, QStringLiteral("cannot make %1: %2; try a smaller --width or "
@@ -111,6 +98,14 @@ private:
                                  .arg(result, QLatin1String(conversionErrorReason(error))));
         }
         return false;
+    }
+
+    void writeTextResult(ResultKind kind, const TextResult &result, const QString &name)
+    {
+        if (madeWell(result.error, name))
+            write(kind, [&](const OutputTarget &output, const ConversionProgress &progress) {
+                return runner.writer.writeText(result.text, output.path, progress);
+            });
     }
 
     // The bar shows the writing of a result too, a large picture's in particular.
