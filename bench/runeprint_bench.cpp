@@ -118,7 +118,7 @@ static void timePageAndText(const QImage &photo)
         const double pageTime = bestSeconds([&] {
             CharacterSupply supply(settings.characters, settings.random, 12345);
             page = QString();
-            page = PageWriter::write(&photo, settings, supply);
+            page = PageWriter::write(PageWriter::grid(&photo, settings), settings, supply);
         });
         const double textTime = bestSeconds([&] {
             text = QString();

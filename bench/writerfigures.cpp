@@ -53,7 +53,7 @@ QImage runeprint(const QImage &photo, int width)
 
 // Writes the picture to the file as `format` with Qt's writer or ours; false on failure.
 bool writePicture(const QImage &picture, const QString &path, const QByteArray &format, bool ours,
-                  const ConversionProgress &progress = {})
+                  const Progress &progress = {})
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -143,18 +143,17 @@ Timing comparePng(const QImage &picture, const QString &folder)
     return timing;
 }
 
-// How long write() takes to return once progress.proceed() has said stop, a few bands in.
+// How long write() takes to return once its progress has said stop, a few bands in.
 void stopLatency(const QImage &picture, const QString &folder)
 {
     QElapsedTimer sinceStop;
     int bands = 0;
-    ConversionProgress progress;
-    progress.rowDone = [&](int) {
-        if (++bands < 5)
-            return true;
-        sinceStop.start();
-        return false;
+    Progress progress;
+    progress.advanced = [&](int) {
+        if (++bands == 5)
+            sinceStop.start();
     };
+    progress.stopRequested = [&] { return bands >= 5; };
     const bool written =
         writePicture(picture, folder + QStringLiteral("/stopped.png"), "png", true, progress);
     out << QStringLiteral("       stopped after %1 bands: write() returned %2 after the request "

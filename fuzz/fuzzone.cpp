@@ -8,21 +8,25 @@
 #include <QtGlobal>
 
 #include <iterator>
+#include <memory>
 
 namespace FuzzOne {
 
 namespace {
 
 // Takes each result as it is made and checks what the conversion promises about it.
-class CheckingSink : public ConversionSink
+class CheckingSink : public ResultSink
 {
 public:
     explicit CheckingSink(Outcome &outcome) : outcome(outcome) {}
 
-    ConversionProgress progress(ConversionStage) override
+    // Each result stops at the budget of rows; the next starts afresh.
+    Progress progress(Result) override
     {
-        ConversionProgress progress;
-        progress.rowDone = [](int rowsDone) { return rowsDone < rowBudget; };
+        auto rows = std::make_shared<int>(0);
+        Progress progress;
+        progress.advanced = [rows](int rowsDone) { *rows = rowsDone; };
+        progress.stopRequested = [rows] { return *rows >= rowBudget; };
         return progress;
     }
 
@@ -37,34 +41,28 @@ public:
                                              "grid");
     }
 
-    void takeSvg(TextResult &&result) override { checkText(result, QStringLiteral("SVG")); }
-
-    void takePage(TextResult &&result) override
+    void takeText(Result result, TextResult &&text) override
     {
-        outcome.pageError = result.error;
-        // With an error the page is the error page.
-        if (result.text.isEmpty())
-            outcome.broken << QStringLiteral("the page is never empty");
-    }
-
-    void takeAnsi(TextResult &&result) override
-    {
-        checkText(result, QStringLiteral("terminal text"));
-    }
-
-    void takeText(TextResult &&result) override
-    {
-        outcome.textError = result.error;
-        checkText(result, QStringLiteral("ASCII art"));
+        switch (result) {
+        case Result::Page:
+            outcome.pageError = text.error;
+            // With an error the page is the error page.
+            if (text.text.isEmpty())
+                outcome.broken << QStringLiteral("the page is never empty");
+            return;
+        case Result::Text:
+            outcome.textError = text.error;
+            break;
+        case Result::Picture:
+        case Result::Svg:
+        case Result::Ansi:
+            break;
+        }
+        if (text.error != ConversionError::None && !text.text.isEmpty())
+            outcome.broken << QStringLiteral("a text result is empty when it has an error");
     }
 
 private:
-    void checkText(const TextResult &result, const QString &name)
-    {
-        if (result.error != ConversionError::None && !result.text.isEmpty())
-            outcome.broken << QStringLiteral("the %1 is empty when it has an error").arg(name);
-    }
-
     Outcome &outcome;
 };
 
@@ -103,15 +101,13 @@ Outcome run(const QByteArray &bytes)
     settings.fontsize = Choices::fontSizes[(mix >> 11) % std::size(Choices::fontSizes)].points;
     settings.background = QColor(Choices::backgrounds[(mix >> 14) % 4].rgb);
     outcome.width = settings.width;
-    Choices::applyEffects(picture, mix & 64, mix & 128);
+    Choices::applyEffects(picture, {bool(mix & 64), bool(mix & 128)});
 
     constexpr quint32 seed = 41237;
     Conversion conversion(&picture, settings, seed);
     CheckingSink sink(outcome);
-    Conversion::Wanted everything;
-    everything.svg = true;
-    everything.ansi = true;
-    conversion.run(everything, sink);
+    conversion.run(Result::Picture | Result::Svg | Result::Page | Result::Ansi | Result::Text,
+                   sink);
     // The picture and the ASCII art share their grid.
     if ((outcome.pictureError == ConversionError::EmptyGrid) !=
         (outcome.textError == ConversionError::EmptyGrid))

@@ -1,6 +1,7 @@
 #include "runeprintconverter.h"
 
 #include "choices.h"
+#include "convertersettings.h"
 #include "displayrules.h"
 #include "ui_runeprintconverter.h"
 #include "windowplacement.h"
@@ -127,36 +128,49 @@ void RuneprintConverter::fillControls()
 // Starts every session from the same defaults: conversion settings are never stored.
 void RuneprintConverter::initSettings()
 {
-    conversionSettings = Choices::startSettings().toMap();
+    const ConverterSettings start = Choices::startSettings();
+    conversionSettings = start.toMap();
     conversionSettings.insert(QStringLiteral("invert"), false);
     conversionSettings.insert(QStringLiteral("grayscale"), false);
     conversionSettings.insert(QStringLiteral("ascii"), false);
+    showSettings(start);
+    // setChecked() does not emit triggered(), so no effect runs here.
+    ui->actionAscii->setChecked(false);
+    ui->actionGrayscale->setChecked(false);
+    ui->actionInvert->setChecked(false);
+}
 
-    ui->charactersLine->setText(conversionSettings.value(QStringLiteral("characters")).toString());
-    if (conversionSettings.value(QStringLiteral("random")) == QVariant(true))
+void RuneprintConverter::showSettings(const ConverterSettings &settings)
+{
+    ui->charactersLine->setText(settings.characters);
+    if (settings.random)
         ui->randomButton->setChecked(true);
     else
         ui->sequenceButton->setChecked(true);
-    ui->imagewidthSpinBox->setValue(conversionSettings.value(QStringLiteral("width")).toInt());
-    ui->fontsizeComboBox->setCurrentIndex(ui->fontsizeComboBox->findData(
-        conversionSettings.value(QStringLiteral("fontsize")).toInt()));
-    ui->bgcolourComboBox->setCurrentIndex(ui->bgcolourComboBox->findData(
-        conversionSettings.value(QStringLiteral("background")).value<QColor>()));
-    // setChecked() does not emit triggered(), so no effect runs here.
-    ui->actionAscii->setChecked(conversionSettings.value(QStringLiteral("ascii")).toBool());
-    ui->actionGrayscale->setChecked(conversionSettings.value(QStringLiteral("grayscale")).toBool());
-    ui->actionInvert->setChecked(conversionSettings.value(QStringLiteral("invert")).toBool());
+    ui->imagewidthSpinBox->setValue(settings.width);
+    ui->fontsizeComboBox->setCurrentIndex(ui->fontsizeComboBox->findData(settings.fontsize));
+    ui->bgcolourComboBox->setCurrentIndex(ui->bgcolourComboBox->findData(settings.background));
 }
 
-// Copies the controls into the settings the next conversion gets; the combo boxes give their
-// item data, so the converter sees point sizes and colours.
+// The settings the controls show; the combo boxes give their item data, so the converter sees
+// point sizes and colours.
+ConverterSettings RuneprintConverter::controlSettings() const
+{
+    ConverterSettings settings;
+    settings.characters = ui->charactersLine->text();
+    settings.random = ui->randomButton->isChecked();
+    settings.width = ui->imagewidthSpinBox->value();
+    settings.fontsize = ui->fontsizeComboBox->currentData().toInt();
+    settings.background = ui->bgcolourComboBox->currentData().value<QColor>();
+    return settings;
+}
+
+// Copies the controls into the settings the next conversion gets, read once.
 void RuneprintConverter::writeSettings()
 {
-    conversionSettings.insert(QStringLiteral("characters"), ui->charactersLine->text());
-    conversionSettings.insert(QStringLiteral("random"), ui->randomButton->isChecked());
-    conversionSettings.insert(QStringLiteral("width"), ui->imagewidthSpinBox->value());
-    conversionSettings.insert(QStringLiteral("fontsize"), ui->fontsizeComboBox->currentData());
-    conversionSettings.insert(QStringLiteral("background"), ui->bgcolourComboBox->currentData());
+    const QMap<QString, QVariant> shown = controlSettings().toMap();
+    for (auto setting = shown.begin(); setting != shown.end(); ++setting)
+        conversionSettings.insert(setting.key(), setting.value());
     conversionSettings.insert(QStringLiteral("ascii"), ui->actionAscii->isChecked());
     conversionSettings.insert(QStringLiteral("grayscale"), ui->actionGrayscale->isChecked());
     conversionSettings.insert(QStringLiteral("invert"), ui->actionInvert->isChecked());

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+struct ConverterSettings;
 class QAction;
 class QImage;
 class QPoint;
@@ -65,9 +66,12 @@ private:
     void acceptFileDrops();
     void fillControls();
     void initSettings();
+    void showSettings(const ConverterSettings &settings);
+    ConverterSettings controlSettings() const;
     void writeSettings();
     void readWindowSettings();
     void loadImage(QString fileName);
+    void releasePictures();
     void takePicture(QImage picture);
     bool takeDrag(QEvent *event);
     void wheelZoom(const QWheelEvent *wheel);

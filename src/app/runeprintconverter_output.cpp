@@ -1,7 +1,8 @@
 #include "runeprintconverter.h"
 #include "ui_runeprintconverter.h"
 
-#include "conversionprogressdialog.h"
+#include "choices.h"
+#include "modalprogress.h"
 #include "printplacement.h"
 #include "resultwriter.h"
 #include "savenames.h"
@@ -74,9 +75,9 @@ void RuneprintConverter::save()
     }
     // A large picture takes seconds to write: a progress dialog shows, and Abort leaves any
     // older file as it was.
-    ConversionProgressDialog progress(this, tr("Saving runeprint..."), tr("Abort"));
+    ModalProgress progress(this, tr("Saving runeprint..."), tr("Abort"));
     const ResultWriter::Outcome outcome = saveWriter().writePicture(
-        *resultImage, ResultWriter::formatOf(fileName), fileName, progress.perRow());
+        *resultImage, Choices::pictureFormatOf(fileName), fileName, progress.perRow());
     progress.finish();
     if (outcome.status != ResultWriter::Outcome::Stopped)
         reportSave(this, outcome.written(), fileName);
@@ -97,7 +98,7 @@ void RuneprintConverter::saveHTML()
     const QString fileName = SaveNames::completeHtmlName(typedName);
     if (!mayReplace(this, caption, typedName, fileName))
         return;
-    ConversionProgressDialog progress(this, tr("Saving HTML..."), tr("Abort"));
+    ModalProgress progress(this, tr("Saving HTML..."), tr("Abort"));
     const ResultWriter::Outcome outcome =
         saveWriter().writeText(*resultHtml, fileName, progress.perRow());
     progress.finish();

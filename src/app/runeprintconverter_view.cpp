@@ -1,6 +1,7 @@
 #include "runeprintconverter.h"
 #include "ui_runeprintconverter.h"
 
+#include "picturefile.h"
 #include "resultview.h"
 #include "zoomrules.h"
 
@@ -116,8 +117,10 @@ void RuneprintConverter::copy()
 void RuneprintConverter::paste()
 {
     QImage picture = QApplication::clipboard()->image();
-    if (!picture.isNull())
-        takePicture(std::move(picture));
+    if (picture.isNull())
+        return;
+    releasePictures();
+    takePicture(PictureFile::toWorkingFormat(std::move(picture)));
 }
 
 void RuneprintConverter::zoomIn()

@@ -32,25 +32,40 @@ void RuneprintConverter::open()
 
 void RuneprintConverter::loadImage(QString fileName)
 {
-    QImage picture = PictureFile::read(fileName);
+    QString problem;
+    bool released = false;
+    QImage picture = PictureFile::open(fileName, &problem, [&] {
+        releasePictures();
+        released = true;
+    });
     if (picture.isNull()) {
-        QMessageBox::information(this, QCoreApplication::applicationName(),
-                                 tr("Unable to load %1.").arg(fileName), QMessageBox::Ok);
+        // Read, but with no memory left to convert it: the old pictures are gone already.
+        if (released)
+            takePicture(QImage());
+        QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
+                        tr("Unable to load %1.").arg(fileName), QMessageBox::Ok, this);
+        box.setInformativeText(problem);
+        box.exec();
         return;
     }
     takePicture(std::move(picture));
 }
 
-// Makes a picture read from a file or taken from the clipboard the one the window works on.
-void RuneprintConverter::takePicture(QImage picture)
+// The old pictures go before a new one is converted to the working format, which may take a
+// buffer of its own: the peak stays at the old picture plus the one just read.
+void RuneprintConverter::releasePictures()
 {
-    // The old pictures go before the new one is converted, which may take a buffer of its own:
-    // the peak stays at the old picture plus the one just read.
     sourceImage.reset();
     workingImage.reset();
     resultImage.reset();
-    sourceImage =
-        std::make_unique<QImage>(std::move(picture).convertToFormat(QImage::Format_RGB32));
+}
+
+// Makes a picture opened from a file or taken from the clipboard, in the working format, the
+// one the window works on.
+void RuneprintConverter::takePicture(QImage picture)
+{
+    releasePictures();
+    sourceImage = std::make_unique<QImage>(std::move(picture));
     resultImage = std::make_unique<QImage>(*sourceImage);
     // The effects that are switched on apply to the new picture as well, so the check marks
     // and the preview keep telling the same story.
@@ -155,8 +170,8 @@ void RuneprintConverter::rebuildWorkingImage()
         return;
     workingImage = std::make_unique<QImage>(*sourceImage);
     Choices::applyEffects(*workingImage,
-                          conversionSettings.value(QStringLiteral("invert")).toBool(),
-                          ui->actionGrayscale->isChecked());
+                          {conversionSettings.value(QStringLiteral("invert")).toBool(),
+                           ui->actionGrayscale->isChecked()});
 }
 
 void RuneprintConverter::asciiMode()

@@ -1,5 +1,7 @@
 #include "savenames.h"
 
+#include "choices.h"
+
 #include <QStringList>
 
 namespace SaveNames {
@@ -16,9 +18,7 @@ static bool endsWithAny(const QString &name, const QStringList &suffixes)
 
 QString completePictureName(const QString &name, const QString &selectedFilter)
 {
-    static const QStringList known = {QStringLiteral(".bmp"), QStringLiteral(".jpg"),
-                                      QStringLiteral(".jpeg"), QStringLiteral(".png")};
-    if (endsWithAny(name, known))
+    if (!Choices::pictureFormatOf(name).isEmpty())
         return name;
     return name + QLatin1Char('.') + selectedFilter.left(3).toLower();
 }

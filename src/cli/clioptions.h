@@ -2,6 +2,7 @@
 
 #include "choices.h"
 #include "convertersettings.h"
+#include "result.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,19 +12,10 @@
 
 // What one call of the command-line converter is to do, worked out from its arguments.
 
-enum class ResultKind
-{
-    Picture, // the runeprint picture
-    Page,    // the HTML page
-    Text,    // the ASCII art
-    Svg,     // the runeprint picture as SVG
-    Ansi,    // the page's cells for a terminal
-};
-
 // One result written to one place. The path "-" stands for standard output.
 struct OutputTarget
 {
-    ResultKind kind = ResultKind::Picture;
+    Result kind = Result::Picture;
     QByteArray pictureFormat; // "png", "jpg" or "bmp" for a picture; empty otherwise
     QString path;
 
@@ -36,21 +28,19 @@ struct ConversionJob
     QString picture;
     QList<OutputTarget> outputs;
 
-    bool wants(ResultKind kind) const
+    Results wanted() const
     {
-        for (const OutputTarget &output : outputs) {
-            if (output.kind == kind)
-                return true;
-        }
-        return false;
+        Results results;
+        for (const OutputTarget &output : outputs)
+            results |= output.kind;
+        return results;
     }
 };
 
 struct CliOptions
 {
     ConverterSettings settings = Choices::startSettings();
-    bool invert = false;
-    bool grayscale = false;
+    Choices::Effects effects;
     // Without one, each picture is seeded as the window seeds a conversion: with the clock.
     std::optional<quint32> seed;
     bool quiet = false;

@@ -44,7 +44,6 @@ int run(const QStringList &arguments, const Streams &streams,
     if (streams.errorsAreTerminal && !outcome.options.quiet)
         bar.emplace(streams.errors);
     ResultWriter writer(streams.output);
-    writer.setStopCheck(stopRequested);
     JobRunner runner(outcome.options, writer, [&](const QString &problem) {
         if (bar)
             bar->clear();

@@ -7,81 +7,55 @@
 #include "librarynotes.h"
 #include "picturefile.h"
 #include "progressbar.h"
+#include "resultnames.h"
 #include "resultwriter.h"
 #include "shownnames.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-// Writes each result of one job as the conversion delivers it, and shows each stage on the
-// progress bar.
-class JobRunner::JobSink : public ConversionSink
+// Writes each result of one job as the conversion delivers it, and shows each result on the
+// progress bar. Every progress it gives asks the runner's one question: stop now?
+class JobRunner::JobSink : public ResultSink
 {
 public:
     JobSink(const JobRunner &runner, const ConversionJob &job) : runner(runner), job(job) {}
 
     bool written = true;
 
-    ConversionProgress progress(ConversionStage stage) override
+    Progress progress(Result result) override
     {
-        static const QString labels[] = {QStringLiteral("picture"), QStringLiteral("SVG"),
-                                         QStringLiteral("page"), QStringLiteral("terminal text"),
-                                         QStringLiteral("ASCII art")};
-        ConversionProgress progress;
-        if (runner.bar)
-            progress = runner.bar->stage(ShownNames::name(QFileInfo(job.picture).fileName()) +
-                                         QStringLiteral(": ") + labels[int(stage)]);
-        const std::function<bool(int)> barRow = progress.rowDone;
-        progress.rowDone = [this, barRow](int rowsDone) {
-            if (barRow)
-                barRow(rowsDone);
-            return !runner.stopped();
-        };
-        progress.stopRequested = [this] { return runner.stopped(); };
-        return progress;
+        return runner.progress(ShownNames::name(QFileInfo(job.picture).fileName()) +
+                               QStringLiteral(": ") + ResultNames::label(result));
     }
 
-    bool stopRequested() override { return runner.stopped(); }
-
+    // A result the stop cut short is left out.
     void takePicture(PictureResult &&result) override
     {
-        if (madeWell(result.error, QStringLiteral("the runeprint picture")))
-            write(ResultKind::Picture,
-                  [&](const OutputTarget &output, const ConversionProgress &progress) {
-                      return runner.writer.writePicture(result.picture, output.pictureFormat,
-                                                        output.path, progress);
-                  });
+        if (!runner.stopped() && madeWell(result.error, Result::Picture))
+            write(Result::Picture, [&](const OutputTarget &output, const Progress &progress) {
+                return runner.writer.writePicture(result.picture, output.pictureFormat, output.path,
+                                                  progress);
+            });
     }
 
-    void takePage(TextResult &&page) override
+    void takeText(Result kind, TextResult &&result) override
     {
-        writeTextResult(ResultKind::Page, page, QStringLiteral("the page"));
-    }
-
-    void takeSvg(TextResult &&svg) override
-    {
-        writeTextResult(ResultKind::Svg, svg, QStringLiteral("the SVG picture"));
-    }
-
-    void takeAnsi(TextResult &&ansi) override
-    {
-        writeTextResult(ResultKind::Ansi, ansi, QStringLiteral("the terminal text"));
-    }
-
-    void takeText(TextResult &&text) override
-    {
-        writeTextResult(ResultKind::Text, text, QStringLiteral("the ASCII art"));
+        if (!runner.stopped() && madeWell(result.error, kind))
+            write(kind, [&](const OutputTarget &output, const Progress &progress) {
+                return runner.writer.writeText(result.text, output.path, progress);
+            });
     }
 
 private:
     // A result that could not be made is reported. A grid that is empty or too large is one
     // fault of the picture at this width, reported once however many results it stops.
-    bool madeWell(ConversionError error, const QString &result)
+    bool madeWell(ConversionError error, Result result)
     {
         if (error == ConversionError::None)
             return true;
         written = false;
-        if (error == ConversionError::EmptyGrid || error == ConversionError::GridTooLarge) {
+        if (error == ConversionError::EmptyGrid || error == ConversionError::TooManyCharacters) {
             if (!gridReported)
                 runner.fail(job, error == ConversionError::EmptyGrid
                                      ? QStringLiteral("the picture gives no characters at this "
@@ -95,29 +69,22 @@ private:
         } else {
             runner.fail(job, QStringLiteral("cannot make %1: %2; try a smaller --width or "
                                             "--font-size")
-                                 .arg(result, QLatin1String(conversionErrorReason(error))));
+                                 .arg(ResultNames::described(result),
+                                      QLatin1String(conversionErrorReason(error))));
         }
         return false;
     }
 
-    void writeTextResult(ResultKind kind, const TextResult &result, const QString &name)
-    {
-        if (madeWell(result.error, name))
-            write(kind, [&](const OutputTarget &output, const ConversionProgress &progress) {
-                return runner.writer.writeText(result.text, output.path, progress);
-            });
-    }
-
     // The bar shows the writing of a result too, a large picture's in particular.
-    ConversionProgress writingProgress(const OutputTarget &output) const
+    Progress writingProgress(const OutputTarget &output) const
     {
-        if (!runner.bar || output.toStandardOutput())
-            return {};
-        return runner.bar->stage(
+        if (output.toStandardOutput())
+            return runner.progress({});
+        return runner.progress(
             QStringLiteral("writing %1").arg(ShownNames::name(QFileInfo(output.path).fileName())));
     }
 
-    template <typename Write> void write(ResultKind kind, const Write &writeOne)
+    template <typename Write> void write(Result kind, const Write &writeOne)
     {
         for (const OutputTarget &output : job.outputs) {
             if (output.kind != kind || runner.stopped())
@@ -190,10 +157,7 @@ bool JobRunner::convert(const ConversionJob &job)
                           options.seed.value_or(CharacterSupply::clockSeed()));
     conversion.setPictureRenderer(renderer);
     JobSink sink(*this, job);
-    conversion.run({job.wants(ResultKind::Picture), job.wants(ResultKind::Page),
-                    job.wants(ResultKind::Text), job.wants(ResultKind::Svg),
-                    job.wants(ResultKind::Ansi)},
-                   sink);
+    conversion.run(job.wanted(), sink);
     return sink.written && !stopped();
 }
 
@@ -204,19 +168,24 @@ QImage JobRunner::openPicture(const ConversionJob &job)
     QImage picture;
     {
         const LibraryNotes::StandardErrorCapture capture;
-        picture = PictureFile::read(job.picture, &problem);
+        picture = PictureFile::open(job.picture, &problem);
     }
     if (picture.isNull()) {
         fail(job, QStringLiteral("cannot open the picture: %1").arg(ShownNames::oneLine(problem)));
         return picture;
     }
-    picture = std::move(picture).convertToFormat(QImage::Format_RGB32);
-    if (picture.isNull()) {
-        fail(job, QStringLiteral("not enough memory for the picture"));
-        return picture;
-    }
-    Choices::applyEffects(picture, options.invert, options.grayscale);
+    Choices::applyEffects(picture, options.effects);
     return picture;
+}
+
+// The bar's stage for the label, when there is a bar and a label; the stop question always.
+Progress JobRunner::progress(const QString &label) const
+{
+    Progress progress;
+    if (bar && !label.isEmpty())
+        progress = bar->stage(label);
+    progress.stopRequested = [this] { return stopped(); };
+    return progress;
 }
 
 // The library's last remark, when it adds to the line, says what went wrong inside it.

@@ -2,6 +2,7 @@
 
 #include "clioptions.h"
 #include "picturerenderer.h"
+#include "progress.h"
 
 #include <QImage>
 #include <QString>
@@ -26,7 +27,8 @@ public:
     // How the runeprint picture gets its memory and pixels; PictureRenderer's own by default.
     void setPictureRenderer(const PictureRenderer &renderer);
     void setProgressBar(ProgressBar *bar);
-    // Polled after each row and between results; true ends the run with nothing more written.
+    // The one question every step of the run asks: true ends the run with nothing more
+    // written and no file left half-written.
     void setStopCheck(std::function<bool()> stopRequested);
 
     // Runs every job; returns the exit code.
@@ -37,6 +39,7 @@ private:
 
     bool convert(const ConversionJob &job);
     QImage openPicture(const ConversionJob &job);
+    Progress progress(const QString &label) const;
     bool stopped() const { return stopRequested && stopRequested(); }
     void fail(const ConversionJob &job, const QString &problem) const;
 

@@ -193,8 +193,7 @@ QString OptionParser::readSettings(CliOptions &options) const
             return badValue(QStringLiteral("seed"), parser.value(seed),
                             QStringLiteral("use a whole number from 0 to 4294967295"));
     }
-    options.invert = parser.isSet(invert);
-    options.grayscale = parser.isSet(grayscale);
+    options.effects = {parser.isSet(invert), parser.isSet(grayscale)};
     options.quiet = parser.isSet(quiet);
     return {};
 }
@@ -226,11 +225,11 @@ QString OptionParser::readOutputs(CliOptions &options) const
             return QStringLiteral("%1 pictures given: use --out-dir to convert several")
                 .arg(pictures.size());
         if (named.isEmpty())
-            named << OutputTarget{ResultKind::Ansi, QByteArray(), QStringLiteral("-")};
+            named << OutputTarget{Result::Ansi, QByteArray(), QStringLiteral("-")};
         options.jobs = {ConversionJob{pictures.constFirst(), named}};
         // Terminal text shown on a terminal fits it, unless a width is asked for.
         const bool ansiShown = std::any_of(named.begin(), named.end(), [](const OutputTarget &o) {
-            return o.kind == ResultKind::Ansi && o.toStandardOutput();
+            return o.kind == Result::Ansi && o.toStandardOutput();
         });
         if (ansiShown && terminalColumns > 0 && !parser.isSet(width))
             options.settings.width =
@@ -244,24 +243,23 @@ QString OptionParser::namedOutputs(QList<OutputTarget> &outputs) const
     const struct
     {
         const QCommandLineOption &option;
-        ResultKind kind;
+        Result kind;
         const char *format;
-    } kinds[] = {{png, ResultKind::Picture, "png"}, {jpg, ResultKind::Picture, "jpg"},
-                 {bmp, ResultKind::Picture, "bmp"}, {image, ResultKind::Picture, nullptr},
-                 {svg, ResultKind::Svg, ""},        {html, ResultKind::Page, ""},
-                 {ansi, ResultKind::Ansi, ""},      {ascii, ResultKind::Text, ""}};
+    } kinds[] = {{png, Result::Picture, "png"}, {jpg, Result::Picture, "jpg"},
+                 {bmp, Result::Picture, "bmp"}, {image, Result::Picture, nullptr},
+                 {svg, Result::Svg, ""},        {html, Result::Page, ""},
+                 {ansi, Result::Ansi, ""},      {ascii, Result::Text, ""}};
     for (const auto &entry : kinds) {
         for (const QString &path : parser.values(entry.option)) {
             if (path.isEmpty())
                 return QStringLiteral("--%1 needs a file name").arg(entry.option.names().last());
             QByteArray format(entry.format);
             if (!entry.format) {
-                const std::optional<QByteArray> byName = OptionValues::pictureFormatOf(path);
-                if (!byName)
+                format = Choices::pictureFormatOf(path);
+                if (format.isEmpty())
                     return badValue(QStringLiteral("image"), path,
                                     QStringLiteral("name a .png, .jpg, .jpeg or .bmp file, or "
                                                    "use --png, --jpg or --bmp"));
-                format = *byName;
             }
             outputs << OutputTarget{entry.kind, format, path};
         }

@@ -1,6 +1,7 @@
 #include "optionvalues.h"
 
 #include "choices.h"
+#include "resultnames.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -8,20 +9,6 @@
 namespace OptionValues {
 
 namespace {
-
-struct NamedResult
-{
-    const char *name;
-    ResultKind kind;
-    const char *pictureFormat;
-};
-constexpr NamedResult results[] = {
-    {"png", ResultKind::Picture, "png"},  {"jpg", ResultKind::Picture, "jpg"},
-    {"jpeg", ResultKind::Picture, "jpg"}, {"bmp", ResultKind::Picture, "bmp"},
-    {"html", ResultKind::Page, ""},       {"txt", ResultKind::Text, ""},
-    {"ascii", ResultKind::Text, ""},      {"svg", ResultKind::Svg, ""},
-    {"ans", ResultKind::Ansi, ""},
-};
 
 std::optional<int> wholeNumber(const QString &value)
 {
@@ -99,12 +86,17 @@ std::optional<quint32> seed(const QString &value)
     return ok ? std::optional<quint32>(number) : std::nullopt;
 }
 
-std::optional<QByteArray> pictureFormatOf(const QString &fileName)
+// A picture format's suffix, a result's suffix, or "ascii" for the text.
+static std::optional<OutputTarget> resultType(const QString &name)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    for (const NamedResult &result : results) {
-        if (result.kind == ResultKind::Picture && suffix == QLatin1String(result.name))
-            return QByteArray(result.pictureFormat);
+    const QByteArray format = Choices::pictureFormatOf(QStringLiteral(".") + name);
+    if (!format.isEmpty())
+        return OutputTarget{Result::Picture, format, QString()};
+    if (name == QLatin1String("ascii"))
+        return OutputTarget{Result::Text, QByteArray(), QString()};
+    for (const Result result : resultsInOrder) {
+        if (result != Result::Picture && name == ResultNames::suffix(result))
+            return OutputTarget{result, QByteArray(), QString()};
     }
     return std::nullopt;
 }
@@ -114,19 +106,13 @@ std::optional<QList<OutputTarget>> resultTypes(const QString &value)
     QList<OutputTarget> outputs;
     QStringList seen;
     for (const QString &entry : value.split(QLatin1Char(','))) {
-        const QString name = entry.trimmed().toLower();
-        const NamedResult *match = nullptr;
-        for (const NamedResult &result : results) {
-            if (name == QLatin1String(result.name))
-                match = &result;
-        }
-        if (!match)
+        const std::optional<OutputTarget> output = resultType(entry.trimmed().toLower());
+        if (!output)
             return std::nullopt;
-        OutputTarget output{match->kind, QByteArray(match->pictureFormat), QString()};
-        const QString suffix = suffixOf(output);
+        const QString suffix = suffixOf(*output);
         if (!seen.contains(suffix)) {
             seen << suffix;
-            outputs << output;
+            outputs << *output;
         }
     }
     return outputs;
@@ -134,19 +120,8 @@ std::optional<QList<OutputTarget>> resultTypes(const QString &value)
 
 QString suffixOf(const OutputTarget &output)
 {
-    switch (output.kind) {
-    case ResultKind::Picture:
-        return QString::fromLatin1(output.pictureFormat);
-    case ResultKind::Page:
-        return QStringLiteral("html");
-    case ResultKind::Svg:
-        return QStringLiteral("svg");
-    case ResultKind::Ansi:
-        return QStringLiteral("ans");
-    case ResultKind::Text:
-        break;
-    }
-    return QStringLiteral("txt");
+    return output.kind == Result::Picture ? QString::fromLatin1(output.pictureFormat)
+                                          : ResultNames::suffix(output.kind);
 }
 
 } // namespace OptionValues

@@ -34,10 +34,6 @@ std::optional<QColor> background(const QString &value);
 
 std::optional<quint32> seed(const QString &value);
 
-// The picture format that a file name's suffix names, in any case: "png", "jpg" for .jpg and
-// .jpeg, "bmp".
-std::optional<QByteArray> pictureFormatOf(const QString &fileName);
-
 // The results in a comma-separated list of png, jpg (or jpeg), bmp, svg, html, ans and txt (or
 // ascii), in the order given, each once. The empty list is refused.
 std::optional<QList<OutputTarget>> resultTypes(const QString &value);

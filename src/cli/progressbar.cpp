@@ -13,9 +13,9 @@ constexpr char eraseLine[] = "\r\x1b[K";
 
 ProgressBar::ProgressBar(QIODevice *terminal, int delay) : terminal(terminal), delay(delay) {}
 
-ConversionProgress ProgressBar::stage(const QString &stageLabel)
+Progress ProgressBar::stage(const QString &stageLabel)
 {
-    ConversionProgress progress;
+    Progress progress;
     progress.started = [this, stageLabel](int, int stageRows) {
         clear();
         label = stageLabel.size() > labelWidth
@@ -25,10 +25,7 @@ ConversionProgress ProgressBar::stage(const QString &stageLabel)
         shownPercent = -1;
         clock.start();
     };
-    progress.rowDone = [this](int rowsDone) {
-        advance(rowsDone);
-        return true;
-    };
+    progress.advanced = [this](int rowsDone) { advance(rowsDone); };
     return progress;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversionprogress.h"
+#include "progress.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -15,8 +15,8 @@ class ProgressBar
 public:
     explicit ProgressBar(QIODevice *terminal, int delay = 400);
 
-    // The progress callbacks for one stage of a conversion, e.g. "photo.jpg: picture".
-    ConversionProgress stage(const QString &label);
+    // The progress of one stage of a conversion, e.g. "photo.jpg: picture".
+    Progress stage(const QString &label);
 
     // Takes the bar off its line, so that what is written next starts on a clean line.
     void clear();

@@ -1,9 +1,37 @@
 #include "htmlconverter.h"
 
 #include "charactersupply.h"
-#include "conversionprogressdialog.h"
+#include "modalprogress.h"
 
 #include <QMessageBox>
+
+namespace {
+
+// Keeps the one result a call asks for, as far as it got, and shows its progress.
+class OneResult : public ResultSink
+{
+public:
+    explicit OneResult(Progress shown) : shown(std::move(shown)) {}
+
+    Progress progress(Result) override { return shown; }
+    void takePicture(PictureResult &&result) override { picture = std::move(result); }
+    void takeText(Result, TextResult &&result) override { text = std::move(result); }
+
+    PictureResult picture;
+    TextResult text;
+
+private:
+    Progress shown;
+};
+
+OneResult made(Conversion &conversion, Result result, const Progress &progress)
+{
+    OneResult sink(progress);
+    conversion.run(result, sink);
+    return sink;
+}
+
+} // namespace
 
 HtmlConverter::HtmlConverter(QImage *source, const QMap<QString, QVariant> &settings,
                              QObject *parent)
@@ -29,8 +57,8 @@ void HtmlConverter::reportError(ConversionError error) const
 
 const QImage &HtmlConverter::convertToImage(QWidget *parent)
 {
-    ConversionProgressDialog progress(parent, tr("Converting image..."), tr("Abort"));
-    PictureResult result = conversion.makePicture(progress.perRow());
+    ModalProgress progress(parent, tr("Converting image..."), tr("Abort"));
+    const PictureResult result = made(conversion, Result::Picture, progress.perRow()).picture;
     progress.finish();
     // A picture refused before any memory was asked for leaves the last one in place.
     if (result.error != ConversionError::NoImage && result.error != ConversionError::TooLarge)
@@ -43,18 +71,18 @@ const QImage &HtmlConverter::convertToImage(QWidget *parent)
 
 const QString &HtmlConverter::convertToHtml(QWidget *parent)
 {
-    ConversionProgressDialog progress(parent, tr("Converting to HTML..."), tr("Abort"),
-                                      Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowSystemMenuHint);
-    html = conversion.makePage(progress.startOnly()).text;
+    ModalProgress progress(parent, tr("Converting to HTML..."), tr("Abort"),
+                           Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint);
+    html = made(conversion, Result::Page, progress.startOnly()).text.text;
     progress.finish();
     return html;
 }
 
 const QString &HtmlConverter::convertToAscii(QWidget *parent)
 {
-    ConversionProgressDialog progress(parent, tr("Converting ASCII image..."), tr("Abort"));
-    const TextResult result = conversion.makeText(progress.perRow());
+    ModalProgress progress(parent, tr("Converting ASCII image..."), tr("Abort"));
+    const TextResult result = made(conversion, Result::Text, progress.perRow()).text;
     progress.finish();
     // An empty grid gives an empty text, which is the result.
     if (result.error != ConversionError::None && result.error != ConversionError::EmptyGrid) {

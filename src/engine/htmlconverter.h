@@ -12,8 +12,9 @@
 class QWidget;
 
 // The window's converter: one Conversion of a picture with a copy of the conversion settings,
-// asked for the runeprint picture, the HTML page and the ASCII-art text in that order (the
-// picture and the page draw their characters from one sequence, which the page continues).
+// run once for each of the runeprint picture, the HTML page and the ASCII-art text, asked for
+// in that order (the picture and the page draw their characters from one sequence, which the
+// page continues).
 //
 // Each conversion shows a window-modal progress dialog over the parent given; the picture and
 // the ASCII text stop at its "Abort" with what they have so far. A conversion that cannot run

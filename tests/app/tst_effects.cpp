@@ -54,7 +54,7 @@ void TestEffects::effectOnAndOff()
     QVERIFY(effect->isChecked());
     QVERIFY(WindowProbe(*window).conversionSettings().value(setting).toBool());
     QImage expected = *before.source;
-    Choices::applyEffects(expected, invert, grayscale);
+    Choices::applyEffects(expected, {invert, grayscale});
     QVERIFY(expected != *before.source);
     QCOMPARE(*on.working, expected);
     QVERIFY(on.preview != before.preview);

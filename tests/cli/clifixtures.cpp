@@ -42,7 +42,7 @@ class CountingPainter : public RowPainter
 {
 public:
     explicit CountingPainter(PaintLog *log) : log(log) {}
-    void begin(QImage &, const PictureJob &) override {}
+    void begin(QImage &, const PicturePlan &) override {}
     void paintRow(int, const char32_t *, const QRgb *) override { ++log->rowsPainted; }
     void end() override {}
 

@@ -116,8 +116,8 @@ void TestCliSameAsWindow::windowNamesAndDefaults()
     QCOMPARE(options.settings.width, defaults.value(QStringLiteral("width")).toInt());
     QCOMPARE(options.settings.background,
              defaults.value(QStringLiteral("background")).value<QColor>());
-    QCOMPARE(options.invert, defaults.value(QStringLiteral("invert")).toBool());
-    QCOMPARE(options.grayscale, defaults.value(QStringLiteral("grayscale")).toBool());
+    QCOMPARE(options.effects.invert, defaults.value(QStringLiteral("invert")).toBool());
+    QCOMPARE(options.effects.grayscale, defaults.value(QStringLiteral("grayscale")).toBool());
 }
 
 void TestCliSameAsWindow::sameResults_data()

@@ -32,7 +32,6 @@ RunResult run(const CliOptions &options, const PictureRenderer *renderer = nullp
     QBuffer output(&result.standardOutput);
     output.open(QIODevice::WriteOnly);
     ResultWriter writer(&output);
-    writer.setStopCheck(stop);
     JobRunner runner(options, writer, [&](const QString &problem) { result.problems << problem; });
     if (renderer)
         runner.setPictureRenderer(*renderer);
@@ -350,10 +349,10 @@ void TestJobRunner::progressBar()
     buffer.open(QIODevice::WriteOnly);
     ProgressBar bar(&buffer, 0);
 
-    const ConversionProgress progress = bar.stage(label);
+    const Progress progress = bar.stage(label);
     progress.start(5, 8);
     for (int rows : rowsDone)
-        QVERIFY(progress.proceed(rows));
+        QVERIFY(progress.stepDone(rows));
     bar.clear();
     QCOMPARE(QString::fromUtf8(terminal), drawn);
 }
@@ -365,10 +364,10 @@ void TestJobRunner::progressBarWaits()
     QBuffer buffer(&terminal);
     buffer.open(QIODevice::WriteOnly);
     ProgressBar bar(&buffer, 60000);
-    const ConversionProgress progress = bar.stage(QStringLiteral("photo.jpg: picture"));
+    const Progress progress = bar.stage(QStringLiteral("photo.jpg: picture"));
     progress.start(5, 8);
     for (int rows = 1; rows <= 8; ++rows)
-        progress.proceed(rows);
+        progress.stepDone(rows);
     bar.clear();
     QVERIFY(terminal.isEmpty());
 }

@@ -146,8 +146,8 @@ void TestOptionParser::windowDefaults()
     QCOMPARE(options.settings.width, 130);
     QCOMPARE(options.settings.background, QColor(0, 0, 0));
     QVERIFY(!options.seed);
-    QVERIFY(!options.invert);
-    QVERIFY(!options.grayscale);
+    QVERIFY(!options.effects.invert);
+    QVERIFY(!options.effects.grayscale);
     QVERIFY(!options.quiet);
     QVERIFY(options.outputFolder.isEmpty());
 }
@@ -203,8 +203,8 @@ void TestOptionParser::settings()
     QCOMPARE(options.settings.fontsize, fontsize);
     QCOMPARE(options.settings.width, width);
     QCOMPARE(options.settings.background, background);
-    QCOMPARE(options.invert, effects);
-    QCOMPARE(options.grayscale, effects);
+    QCOMPARE(options.effects.invert, effects);
+    QCOMPARE(options.effects.grayscale, effects);
     QCOMPARE(options.quiet, effects);
     QCOMPARE(options.seed.has_value(), seed >= 0);
     if (seed >= 0)

@@ -18,8 +18,6 @@ private slots:
     void background();
     void seed_data();
     void seed();
-    void pictureFormatOf_data();
-    void pictureFormatOf();
     void resultTypes_data();
     void resultTypes();
 };
@@ -133,30 +131,6 @@ void TestOptionValues::seed()
         QCOMPARE(*read, seed);
 }
 
-void TestOptionValues::pictureFormatOf_data()
-{
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QByteArray>("format"); // empty: refused
-
-    QTest::newRow("png") << "out.png" << QByteArray("png");
-    QTest::newRow("upper case") << "OUT.PNG" << QByteArray("png");
-    QTest::newRow("jpg") << "dir.v2/out.jpg" << QByteArray("jpg");
-    QTest::newRow("jpeg") << "out.Jpeg" << QByteArray("jpg");
-    QTest::newRow("bmp") << "out.bmp" << QByteArray("bmp");
-    QTest::newRow("gif has no writer") << "out.gif" << QByteArray();
-    QTest::newRow("no suffix") << "out" << QByteArray();
-    QTest::newRow("suffix of the folder only") << "dir.png/out" << QByteArray();
-    QTest::newRow("standard output") << "-" << QByteArray();
-}
-
-void TestOptionValues::pictureFormatOf()
-{
-    QFETCH(QString, fileName);
-    QFETCH(QByteArray, format);
-    const std::optional<QByteArray> read = OptionValues::pictureFormatOf(fileName);
-    QCOMPARE(read.value_or(QByteArray()), format);
-}
-
 void TestOptionValues::resultTypes_data()
 {
     QTest::addColumn<QString>("value");
@@ -183,7 +157,7 @@ void TestOptionValues::resultTypes()
     QStringList readSuffixes;
     for (const OutputTarget &output : *read) {
         readSuffixes << OptionValues::suffixOf(output);
-        const bool picture = output.kind == ResultKind::Picture;
+        const bool picture = output.kind == Result::Picture;
         QCOMPARE(output.pictureFormat.isEmpty(), !picture);
         if (picture)
             QCOMPARE(QString::fromLatin1(output.pictureFormat), readSuffixes.last());

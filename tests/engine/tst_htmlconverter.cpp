@@ -94,7 +94,7 @@ private:
 class NoPainter : public RowPainter
 {
 public:
-    void begin(QImage &, const PictureJob &) override {}
+    void begin(QImage &, const PicturePlan &) override {}
     void paintRow(int, const char32_t *, const QRgb *) override {}
     void end() override {}
 };

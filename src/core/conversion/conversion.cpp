@@ -1,0 +1,160 @@
+#include "conversion.h"
+
+#include "ansiwriter.h"
+#include "asciirenderer.h"
+#include "pagewriter.h"
+#include "svgwriter.h"
+
+#include <new>
+
+namespace {
+
+// The texts are QStrings, which throw when their memory cannot be had.
+template <typename Make> TextResult madeWithin(const Make &make)
+{
+    try {
+        return make();
+    } catch (const std::bad_alloc &) {
+        return {QString(), ConversionError::TooManyCharacters};
+    }
+}
+
+} // namespace
+
+Conversion::Conversion(const QImage *source, const ConverterSettings &settings, quint32 seed)
+    : source(source), settings(settings), supply(settings.characters, settings.random, seed)
+{
+}
+
+void Conversion::setPictureRenderer(const PictureRenderer &pictureRenderer)
+{
+    renderer = pictureRenderer;
+}
+
+const CellMetrics &Conversion::cell()
+{
+    if (!measured)
+        measured = CellMetrics::measure(settings.fontsize, CellMetrics::screenDpi());
+    return *measured;
+}
+
+const PicturePlan &Conversion::picturePlan()
+{
+    if (!plan)
+        plan = PictureRenderer::plan(*source, settings, cell());
+    return *plan;
+}
+
+const PageGrid &Conversion::pageGrid()
+{
+    if (!page)
+        page = PageWriter::grid(source, settings);
+    return *page;
+}
+
+PictureResult Conversion::makePicture(const Progress &progress)
+{
+    pictureStart = supply;
+    if (!source)
+        return {QImage(), ConversionError::NoImage, 0};
+    PictureResult result = renderer.render(picturePlan(), supply, progress);
+    if (result.error == ConversionError::None && picturePlan().cellCount() == 0)
+        result.error = ConversionError::EmptyGrid;
+    return result;
+}
+
+// Counts the cells the picture would take, scaling nothing; a picture that cannot be made
+// takes no characters.
+void Conversion::skipPicture()
+{
+    pictureStart = supply;
+    if (!source)
+        return;
+    const PicturePlan counted = plan ? *plan : PictureRenderer::measure(*source, settings, cell());
+    if (counted.error == ConversionError::None)
+        supply.skip(counted.cellCount());
+}
+
+TextResult Conversion::makeSvg(const Progress &progress)
+{
+    if (!source)
+        return {QString(), ConversionError::NoImage};
+    const PicturePlan &picture = picturePlan();
+    if (picture.error != ConversionError::None)
+        return {QString(), picture.error};
+    if (picture.cellCount() == 0)
+        return {QString(), ConversionError::EmptyGrid};
+    CharacterSupply characters = *pictureStart;
+    return madeWithin([&]() -> TextResult {
+        return {SvgWriter::write(picture, characters, progress), ConversionError::None};
+    });
+}
+
+TextResult Conversion::makePage(const Progress &progress)
+{
+    pageStart = supply;
+    const PageGrid &grid = pageGrid();
+    TextResult result = madeWithin([&]() -> TextResult {
+        return {PageWriter::write(grid, settings, supply, progress), grid.error};
+    });
+    if (result.error == ConversionError::TooManyCharacters && result.text.isEmpty())
+        result.text = PageWriter::errorPage(settings, result.error);
+    return result;
+}
+
+TextResult Conversion::makeAnsi(const Progress &progress)
+{
+    const PageGrid &grid = pageGrid();
+    CharacterSupply characters = pageStart.value_or(supply);
+    return madeWithin([&]() -> TextResult {
+        return {AnsiWriter::write(grid, settings.background, characters, progress), grid.error};
+    });
+}
+
+TextResult Conversion::makeAscii(const Progress &progress)
+{
+    if (!source)
+        return {QString(), ConversionError::NoImage};
+    return madeWithin([&] {
+        TextResult result;
+        result.text =
+            AsciiRenderer::render(*source, settings.width, cell(), progress, &result.error);
+        return result;
+    });
+}
+
+TextResult Conversion::makeText(Result result, const Progress &progress)
+{
+    switch (result) {
+    case Result::Svg:
+        return makeSvg(progress);
+    case Result::Page:
+        return makePage(progress);
+    case Result::Ansi:
+        return makeAnsi(progress);
+    case Result::Text:
+        return makeAscii(progress);
+    case Result::Picture:
+        break;
+    }
+    return {};
+}
+
+void Conversion::run(Results wanted, ResultSink &sink)
+{
+    // The twins and the page start from the picture's characters, which are counted once.
+    if (!wanted.testFlag(Result::Picture) && !pictureStart &&
+        (wanted & (Result::Svg | Result::Page | Result::Ansi)))
+        skipPicture();
+    for (const Result result : resultsInOrder) {
+        if (!wanted.testFlag(result))
+            continue;
+        const Progress progress = sink.progress(result);
+        if (progress.stopNow())
+            return;
+        if (result == Result::Picture)
+            sink.takePicture(makePicture(progress));
+        else
+            sink.takeText(result, makeText(result, progress));
+    }
+}

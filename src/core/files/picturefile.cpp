@@ -1,0 +1,78 @@
+#include "picturefile.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QSize>
+
+namespace PictureFile {
+
+// Why a picture could not be read. The reader's own reason for a picture over the limit is
+// only "Unable to read image data", so the size that the picture's header claims tells them
+// apart.
+static QString readProblem(const QSize &size, const QString &readerReason)
+{
+    constexpr qint64 bytesPerPixel = 4;
+    if (size.isValid() &&
+        qint64(size.width()) * size.height() * bytesPerPixel > qint64(allocationLimitMiB) << 20)
+        return QStringLiteral("the picture is %1 x %2 pixels, more than the %3 MiB a picture may "
+                              "take once opened")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(allocationLimitMiB);
+    return readerReason;
+}
+
+// Reads with the limit in force. `aim` points a fresh reader at the start of the picture; a
+// second reader asks for the header's size after a failure, as the first one may have read
+// past it.
+static QImage readWith(const std::function<void(QImageReader &)> &aim, QString *problem)
+{
+    QImageReader::setAllocationLimit(allocationLimitMiB);
+    QImageReader reader;
+    aim(reader);
+    QImage picture = reader.read();
+    if (picture.isNull() && problem) {
+        QImageReader header;
+        aim(header);
+        *problem = readProblem(header.size(), reader.errorString());
+    }
+    return picture;
+}
+
+QImage read(const QString &fileName, QString *problem)
+{
+    return readWith([&](QImageReader &reader) { reader.setFileName(fileName); }, problem);
+}
+
+QImage fromData(const QByteArray &data, QString *problem)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return readWith(
+        [&](QImageReader &reader) {
+            buffer.seek(0);
+            reader.setDevice(&buffer);
+        },
+        problem);
+}
+
+QImage toWorkingFormat(QImage picture, QString *problem)
+{
+    QImage working = std::move(picture).convertToFormat(QImage::Format_RGB32);
+    if (working.isNull() && problem)
+        *problem = QStringLiteral("not enough memory for the picture");
+    return working;
+}
+
+QImage open(const QString &fileName, QString *problem, const std::function<void()> &makeRoom)
+{
+    QImage picture = read(fileName, problem);
+    if (picture.isNull())
+        return picture;
+    if (makeRoom)
+        makeRoom();
+    return toWorkingFormat(std::move(picture), problem);
+}
+
+} // namespace PictureFile

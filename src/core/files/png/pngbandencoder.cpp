@@ -1,0 +1,112 @@
+#include "pngbandencoder.h"
+
+#include "pngrows.h"
+
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+static const char idat[4] = {'I', 'D', 'A', 'T'};
+
+static unsigned long crcOf(unsigned long crc, const unsigned char *data, size_t bytes)
+{
+    return crc32_z(crc, data, bytes);
+}
+
+// Puts the value in the buffer at `at`, growing it when needed.
+static void putBigEndian(std::vector<unsigned char> &out, size_t at, quint32 value)
+{
+    if (out.size() < at + 4)
+        out.resize(at + 4);
+    qToBigEndian(value, out.data() + at);
+}
+
+bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout, int band)
+{
+    const int first = band * layout.bandLines;
+    const int end = std::min(first + layout.bandLines, layout.height);
+    const bool last = end == layout.height;
+    filterLines(picture, layout, first, end);
+    dataAdler = BandDeflater::adler32(filtered.data() + dictionaryBytes, dataBytes());
+
+    // The length goes first, known once the data is.
+    if (bytes.size() < 8 + sizeof BandDeflater::streamHeader)
+        bytes.resize(8 + sizeof BandDeflater::streamHeader);
+    std::copy(idat, idat + 4, bytes.begin() + 4);
+    length = 8;
+    if (band == 0) {
+        std::copy(std::begin(BandDeflater::streamHeader), std::end(BandDeflater::streamHeader),
+                  bytes.begin() + 8);
+        length += sizeof BandDeflater::streamHeader;
+    }
+    if (!deflater.compress(filtered.data(), dictionaryBytes, filtered.data() + dictionaryBytes,
+                           dataBytes(), last, bytes, length))
+        return false;
+    // The last chunk also holds the stream's Adler-32, added by finishLastChunk().
+    qToBigEndian(quint32(length - 8 + (last ? 4 : 0)), bytes.data());
+    chunkCrc = crcOf(crc32(0, nullptr, 0), bytes.data() + 4, length - 4);
+    if (!last) {
+        putBigEndian(bytes, length, quint32(chunkCrc));
+        length += 4;
+    }
+    return true;
+}
+
+void PngBandEncoder::finishLastChunk(unsigned long streamAdler)
+{
+    putBigEndian(bytes, length, quint32(streamAdler));
+    chunkCrc = crcOf(chunkCrc, bytes.data() + length, 4);
+    length += 4;
+    putBigEndian(bytes, length, quint32(chunkCrc));
+    length += 4;
+}
+
+// Packs and filters the band's lines, after those of its dictionary; the line above the
+// first of them is packed too, as the filters' reference. Lines are packed where their
+// filtered bytes go, and filtered there: None leaves them, Up (a line equal to the one above)
+// clears them, and Paeth works from a copy.
+void PngBandEncoder::filterLines(const QImage &picture, const PngLayout &layout, int first, int end)
+{
+    const int dictionaryFirst = std::max(0, first - layout.dictionaryLines);
+    const int loadFirst = std::max(0, dictionaryFirst - 1);
+    const bool withAlpha = layout.pixelBytes == 4;
+    source.load(picture, loadFirst, end - loadFirst, !withAlpha);
+
+    const size_t packedBytes = layout.lineBytes() - 1;
+    for (std::vector<unsigned char> &line : lines)
+        line.resize(packedBytes);
+    dictionaryBytes = size_t(first - dictionaryFirst) * layout.lineBytes();
+    filtered.resize(size_t(end - dictionaryFirst) * layout.lineBytes());
+    unsigned char *out = filtered.data();
+    const unsigned char *above = nullptr; // the packed line above
+    int spare = 0;                        // the copy in `lines` that `above` is not
+    for (int y = loadFirst; y < end; ++y) {
+        const QRgb *pixels = source.line(y - loadFirst);
+        if (y < dictionaryFirst) {
+            PngRows::pack(pixels, layout.width, withAlpha, lines[spare].data());
+            above = lines[spare].data();
+            spare ^= 1;
+            continue;
+        }
+        unsigned char *line = out + 1;
+        PngRows::pack(pixels, layout.width, withAlpha, line);
+        const PngRows::Filter filter =
+            PngRows::choose(pixels, layout.width, withAlpha, line, above, packedBytes);
+        out[0] = uchar(filter);
+        if (filter == PngRows::Filter::Up) {
+            std::memset(line, 0, packedBytes);
+        } else if (filter == PngRows::Filter::Paeth) {
+            unsigned char *copy = lines[spare].data();
+            spare ^= 1;
+            std::memcpy(copy, line, packedBytes);
+            PngRows::paeth(copy, above, packedBytes, layout.pixelBytes, line);
+            above = copy;
+        } else {
+            above = line;
+        }
+        out += layout.lineBytes();
+    }
+}

@@ -1,0 +1,207 @@
+#include "resultwriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include "bmpwriter.h"
+#include "pngwriter.h"
+#include "stoppabledevice.h"
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using Outcome = ResultWriter::Outcome;
+
+bool isStandardOutput(const QString &path)
+{
+    return path == QLatin1String("-");
+}
+
+// The device's own reason for a failed write where it has one, else the system's: the
+// encoder's is often only "Unknown error", and a file that took part of a write before it
+// failed records no reason at all.
+QString reasonOf(const QIODevice &device, int systemError, const QString &otherwise)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (file && file->error() != QFileDevice::NoError)
+        return file->errorString();
+    return systemError != 0 ? qt_error_string(systemError) : otherwise;
+}
+
+// Writes all of `bytes`, or says why not.
+Outcome writeAll(QIODevice &device, const QByteArray &bytes)
+{
+    errno = 0;
+    if (device.write(bytes) == bytes.size())
+        return {};
+    const int systemError = errno;
+    return {Outcome::NotWritten, reasonOf(device, systemError, device.errorString())};
+}
+
+// Encodes a piece at a time, so that a long page never has a second whole copy in memory. The
+// encoder carries a surrogate pair split between two pieces over to the next.
+Outcome writeUtf8(const QString &text, QIODevice &device, const Progress &progress)
+{
+    constexpr qsizetype piece = 1 << 20;
+    const int pieces = int((text.size() + piece - 1) / piece);
+    progress.start(1, pieces);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    for (int done = 0; done < pieces; ++done) {
+        const QStringView part = QStringView(text).mid(done * piece, piece);
+        const Outcome outcome = writeAll(device, utf8.encode(part));
+        if (!outcome.written())
+            return outcome;
+        if (!progress.stepDone(done + 1))
+            return {Outcome::Stopped, QString()};
+    }
+    return {};
+}
+
+template <typename Writer>
+Outcome writeWith(Writer &&writer, const QImage &picture, QIODevice &device,
+                  const Progress &progress)
+{
+    if (writer.write(picture, &device, progress))
+        return {};
+    if (writer.wasStopped())
+        return {Outcome::Stopped, QString()};
+    return {Outcome::NotWritten, writer.errorString()};
+}
+
+// Through Qt's writer, which can only be stopped by refusing its writes. A device that cannot
+// seek (a pipe, a FIFO) gets the file encoded in memory first.
+Outcome writeThroughQt(const QImage &picture, const QByteArray &format, QIODevice &device,
+                       const Progress &progress)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QIODevice &target = device.isSequential() ? static_cast<QIODevice &>(buffer) : device;
+    if (&target == &buffer)
+        buffer.open(QIODevice::WriteOnly);
+    StoppableDevice guarded(target, progress);
+    QImageWriter writer(&guarded, format);
+    errno = 0;
+    if (!writer.write(picture)) {
+        const int systemError = errno;
+        if (guarded.wasStopped())
+            return {Outcome::Stopped, QString()};
+        return {Outcome::NotWritten, reasonOf(target, systemError, writer.errorString())};
+    }
+    return &target == &buffer ? writeAll(device, bytes) : Outcome();
+}
+
+// Runeprints are written by the program's own PNG and BMP writers, which never copy the
+// whole picture and stop within a band; other formats go through Qt.
+Outcome writeEncoded(const QImage &picture, const QByteArray &format, QIODevice &device,
+                     const Progress &progress)
+{
+    if (format == "png")
+        return writeWith(PngWriter(), picture, device, progress);
+    if (format == "bmp")
+        return writeWith(BmpWriter(), picture, device, progress);
+    return writeThroughQt(picture, format, device, progress);
+}
+
+// Whatever the device still holds goes out, and a regular file behind it reaches the disk, so
+// that a full disk is found here rather than after the program said it was done.
+Outcome finish(QIODevice &device)
+{
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file)
+        return {};
+    if (!file->flush())
+        return {Outcome::NotWritten, file->errorString()};
+#ifdef Q_OS_UNIX
+    struct stat status
+    {
+    };
+    const int handle = file->handle();
+    if (handle >= 0 && fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && fsync(handle) != 0)
+        return {Outcome::NotWritten, qt_error_string(errno)};
+#endif
+    return {};
+}
+
+// An existing target that is not a regular file: replacing it would break what it is.
+bool isSpecialFile(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.exists() && !target.isFile() && !target.isDir();
+}
+
+} // namespace
+
+ResultWriter::ResultWriter(QIODevice *standardOutput) : standardOutput(standardOutput) {}
+
+void ResultWriter::setDirectWriteFallback(bool enabled)
+{
+    directWriteFallback = enabled;
+}
+
+template <typename Write>
+ResultWriter::Outcome ResultWriter::writeTo(const QString &path, const Progress &progress,
+                                            const Write &write)
+{
+    if (isStandardOutput(path)) {
+        if (!standardOutput)
+            return {Outcome::NotOpened, QStringLiteral("no standard output")};
+        Outcome outcome = write(*standardOutput);
+        return outcome.written() ? finish(*standardOutput) : outcome;
+    }
+    if (isSpecialFile(path)) {
+        QFile target(path);
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return {Outcome::NotOpened, target.errorString()};
+        Outcome outcome = write(target);
+        return outcome.written() ? finish(target) : outcome;
+    }
+    QSaveFile file(path);
+    file.setDirectWriteFallback(directWriteFallback);
+    if (!file.open(QIODevice::WriteOnly))
+        return {Outcome::NotOpened, file.errorString()};
+    const Outcome outcome = write(file);
+    return outcome.written() ? commit(file, progress) : outcome;
+}
+
+ResultWriter::Outcome ResultWriter::writePicture(const QImage &picture, const QByteArray &format,
+                                                 const QString &path, const Progress &progress)
+{
+    if (picture.isNull())
+        return {Outcome::NotWritten, QStringLiteral("no picture to write")};
+    if (format.isEmpty())
+        return {Outcome::NotWritten, QStringLiteral("no picture format for the name")};
+    return writeTo(path, progress, [&](QIODevice &device) {
+        return writeEncoded(picture, format, device, progress);
+    });
+}
+
+ResultWriter::Outcome ResultWriter::writeText(const QString &text, const QString &path,
+                                              const Progress &progress)
+{
+    return writeTo(path, progress,
+                   [&](QIODevice &device) { return writeUtf8(text, device, progress); });
+}
+
+ResultWriter::Outcome ResultWriter::commit(QSaveFile &file, const Progress &progress)
+{
+    if (progress.stopNow())
+        return {Outcome::Stopped, QString()};
+    // What still waits in the file's buffer is written here: commit() would not report a
+    // failure of that last write.
+    if (!file.flush())
+        return {Outcome::NotWritten, file.errorString()};
+    if (!file.commit())
+        return {Outcome::NotWritten, file.errorString()};
+    return {};
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "progress.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QImage;
+class QIODevice;
+class QSaveFile;
+
+// Writes results to files, or to standard output for the path "-".
+//
+// A regular file is written whole under a temporary name and only then takes the place of any
+// file of that name, so a failed or stopped write leaves no part of a result behind and an
+// older file as it was. A target that exists and is not a regular file (a FIFO, a device,
+// /dev/stdout) is written directly and never replaced. Pictures are written in the format
+// asked for, JPEG at Qt's default quality; texts are UTF-8 without a byte-order mark, line
+// ends as they are. Every failure carries the system's reason where there is one. The progress
+// of a write is asked whether to stop within every band of lines or piece of text and once more
+// just before a written file takes its place; a stop leaves the result out.
+class ResultWriter
+{
+public:
+    struct Outcome
+    {
+        enum Status
+        {
+            Written,
+            NotOpened,  // the file could not be opened for writing
+            NotWritten, // the encoder, a write or the final rename failed
+            Stopped,    // the progress asked to leave the result out
+        };
+        Status status = Written;
+        QString reason; // why, for NotOpened and NotWritten
+
+        bool written() const { return status == Written; }
+    };
+
+    // `standardOutput` takes the results bound for "-"; it is open for writing.
+    explicit ResultWriter(QIODevice *standardOutput = nullptr);
+
+    // Where no new file can be made beside an existing one (a folder that is not writable,
+    // holding a writable file), writes that file in place instead of failing.
+    void setDirectWriteFallback(bool enabled);
+
+    // A null picture is not written. PNG and BMP are written by the program's own writers, a
+    // band of lines at a time, other formats through QImageWriter. The progress counts the
+    // lines (PNG and BMP) or the pieces of the text written.
+    Outcome writePicture(const QImage &picture, const QByteArray &format, const QString &path,
+                         const Progress &progress = {});
+    Outcome writeText(const QString &text, const QString &path, const Progress &progress = {});
+
+private:
+    template <typename Write>
+    Outcome writeTo(const QString &path, const Progress &progress, const Write &write);
+    static Outcome commit(QSaveFile &file, const Progress &progress);
+
+    QIODevice *standardOutput;
+    bool directWriteFallback = false;
+};

@@ -1,0 +1,252 @@
+#include "choices.h"
+#include "resultwriter.h"
+#include "testfiles.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+using TestFiles::contents;
+using TestFiles::entries;
+using TestFiles::writeFile;
+
+namespace {
+
+QImage gradient(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x * 40 % 256, y * 60 % 256, (x + y) * 20 % 256));
+    }
+    return picture;
+}
+
+} // namespace
+
+class TestResultWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void pictureInItsFormat_data();
+    void pictureInItsFormat();
+    void pictureThatCannotBeWritten_data();
+    void pictureThatCannotBeWritten();
+    void textIsUtf8AsItStands_data();
+    void textIsUtf8AsItStands();
+    void missingFolderIsNotOpened();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void stopKeepsTheOldFile();
+    void progressStopsTheWrite_data();
+    void progressStopsTheWrite();
+    void standardOutput();
+
+private:
+    QString path(const QString &name) const { return work->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> work;
+};
+
+void TestResultWriter::init()
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+}
+
+void TestResultWriter::pictureInItsFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("readAs");
+    QTest::newRow("png") << "out.png" << QByteArray("png");
+    QTest::newRow("jpg") << "out.jpg" << QByteArray("jpeg");
+    QTest::newRow("jpeg, upper case") << "out.JPEG" << QByteArray("jpeg");
+    QTest::newRow("bmp") << "out.bmp" << QByteArray("bmp");
+}
+
+void TestResultWriter::pictureInItsFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, readAs);
+    const QImage picture = gradient(7, 5);
+    ResultWriter writer;
+    QVERIFY(writer.writePicture(picture, Choices::pictureFormatOf(name), path(name)).written());
+
+    QImageReader reader(path(name));
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), readAs);
+    const QImage back = reader.read();
+    QCOMPARE(back.size(), picture.size());
+    if (readAs != "jpeg")
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32),
+                 picture.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(entries(work->path()), QStringList{name});
+}
+
+void TestResultWriter::pictureThatCannotBeWritten_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("null picture") << QImage() << "out.png";
+    QTest::newRow("no writer for the suffix") << gradient(2, 2) << "out.all";
+}
+
+void TestResultWriter::pictureThatCannotBeWritten()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QString, name);
+    QVERIFY(writeFile(path(name), "older"));
+    const ResultWriter::Outcome outcome =
+        ResultWriter().writePicture(picture, Choices::pictureFormatOf(name), path(name));
+    QCOMPARE(outcome.status, ResultWriter::Outcome::NotWritten);
+    QVERIFY(!outcome.reason.isEmpty());
+    QCOMPARE(contents(path(name)), QByteArray("older"));
+    QCOMPARE(entries(work->path()), QStringList{name});
+}
+
+void TestResultWriter::textIsUtf8AsItStands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("line feeds, no carriage returns") << QStringLiteral("a\nb\n\nc");
+    QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\xa9\xe2\x82\xac \xf0\x9f\x98\x80");
+    // Long texts are encoded a piece at a time: a pair split by a piece's end stays one
+    // character.
+    QString split(1 << 20, QLatin1Char('x'));
+    split[(1 << 20) - 1] = QChar(0xd83d);
+    split += QChar(0xde00);
+    split += QStringLiteral("end");
+    QTest::newRow("surrogate pair across pieces") << split;
+}
+
+void TestResultWriter::textIsUtf8AsItStands()
+{
+    QFETCH(QString, text);
+    QVERIFY(ResultWriter().writeText(text, path(QStringLiteral("out.html"))).written());
+    QCOMPARE(contents(path(QStringLiteral("out.html"))), text.toUtf8());
+}
+
+void TestResultWriter::missingFolderIsNotOpened()
+{
+    const QString name = path(QStringLiteral("missing/out.html"));
+    const ResultWriter::Outcome outcome = ResultWriter().writeText(QStringLiteral("page"), name);
+    QCOMPARE(outcome.status, ResultWriter::Outcome::NotOpened);
+    QVERIFY2(!outcome.reason.isEmpty(), "the system's reason");
+    QVERIFY(!QFileInfo::exists(name));
+}
+
+void TestResultWriter::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("picture") << true;
+    QTest::newRow("text") << false;
+}
+
+// The new contents are larger than the disk's room but small enough to wait in the file's
+// buffer until the end.
+void TestResultWriter::fullDiskKeepsTheOldFile()
+{
+    QFETCH(bool, picture);
+    const QString name = path(picture ? QStringLiteral("out.bmp") : QStringLiteral("out.html"));
+    QVERIFY(writeFile(name, "older"));
+    ResultWriter writer;
+    ResultWriter::Outcome outcome;
+    {
+        TestFiles::FileSizeLimit full(1024);
+        if (!full.isActive())
+            QSKIP("the file size limit cannot be set here");
+        outcome = picture ? writer.writePicture(gradient(30, 30), "bmp", name)
+                          : writer.writeText(QString(3000, QLatin1Char('x')), name);
+    }
+    QCOMPARE(outcome.status, ResultWriter::Outcome::NotWritten);
+    QVERIFY(!outcome.reason.isEmpty());
+    QCOMPARE(contents(name), QByteArray("older"));
+    QCOMPARE(entries(work->path()), QStringList{QFileInfo(name).fileName()});
+}
+
+void TestResultWriter::stopKeepsTheOldFile()
+{
+    QVERIFY(writeFile(path(QStringLiteral("out.txt")), "older text"));
+    ResultWriter writer;
+    bool stop = true;
+    Progress progress;
+    progress.stopRequested = [&] { return stop; };
+
+    QCOMPARE(writer.writeText(QStringLiteral("new text"), path(QStringLiteral("out.txt")), progress)
+                 .status,
+             ResultWriter::Outcome::Stopped);
+    QCOMPARE(writer.writePicture(gradient(2, 2), "png", path(QStringLiteral("out.png")), progress)
+                 .status,
+             ResultWriter::Outcome::Stopped);
+    QCOMPARE(entries(work->path()), QStringList{"out.txt"});
+    QCOMPARE(contents(path(QStringLiteral("out.txt"))), QByteArray("older text"));
+
+    stop = false;
+    QVERIFY(writer.writeText(QStringLiteral("new text"), path(QStringLiteral("out.txt")), progress)
+                .written());
+    QCOMPARE(contents(path(QStringLiteral("out.txt"))), QByteArray("new text"));
+}
+
+// A progress that says stop while a result is being written: each writer ends there, reports
+// it, and leaves the older file as it was.
+void TestResultWriter::progressStopsTheWrite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("text, a piece at a time") << "out.html";
+    QTest::newRow("PNG, a band at a time") << "out.png";
+    QTest::newRow("BMP, a band at a time") << "out.bmp";
+    QTest::newRow("JPEG through Qt") << "out.jpg";
+}
+
+void TestResultWriter::progressStopsTheWrite()
+{
+    QFETCH(QString, name);
+    QVERIFY(writeFile(path(name), "older"));
+    int reports = 0;
+    // Qt's JPEG writer reports no progress; the question reaches it through its writes, which
+    // ask it before each: stopped at the third, the encoder writes nothing more.
+    int checks = 0;
+    const bool jpeg = name.endsWith(QLatin1String(".jpg"));
+    Progress progress;
+    progress.advanced = [&](int) { ++reports; };
+    progress.stopRequested = [&] { return jpeg ? ++checks >= 3 : reports >= 2; };
+    ResultWriter writer;
+    const ResultWriter::Outcome outcome =
+        name.endsWith(QLatin1String(".html"))
+            ? writer.writeText(QString(3 << 20, QLatin1Char('x')), path(name), progress)
+            : writer.writePicture(gradient(2000, 1500), Choices::pictureFormatOf(name), path(name),
+                                  progress);
+    QCOMPARE(outcome.status, ResultWriter::Outcome::Stopped);
+    if (jpeg)
+        QCOMPARE(checks, 3);
+    else
+        QCOMPARE(reports, 2);
+    QCOMPARE(contents(path(name)), QByteArray("older"));
+    QCOMPARE(entries(work->path()), QStringList{name});
+}
+
+void TestResultWriter::standardOutput()
+{
+    QByteArray bytes;
+    QBuffer output(&bytes);
+    output.open(QIODevice::WriteOnly);
+    ResultWriter writer(&output);
+    const QString text = QString::fromUtf8("caf\xc3\xa9\n");
+    QVERIFY(writer.writeText(text, QStringLiteral("-")).written());
+    QCOMPARE(bytes, text.toUtf8());
+
+    bytes.clear();
+    output.seek(0);
+    const QImage picture = gradient(4, 3);
+    QVERIFY(writer.writePicture(picture, "png", QStringLiteral("-")).written());
+    QCOMPARE(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32),
+             picture.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(entries(work->path()), QStringList());
+}
+
+QTEST_MAIN(TestResultWriter)
+#include "tst_resultwriter.moc"

@@ -1,0 +1,244 @@
+#include "cellcharacters.h"
+#include "charactersupply.h"
+#include "choices.h"
+#include "corefixtures.h"
+#include "picturerenderer.h"
+#include "svgwriter.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace {
+
+// Colour patches of the size of a few cells, so that a cell out of place shows.
+QImage patches()
+{
+    QImage picture(90, 60, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x / 10) * 28, (y / 12) * 50, ((x + y) / 20) % 2 * 240));
+    }
+    return picture;
+}
+
+PicturePlan planFor(const QImage &picture, const QString &characters, int width, int fontsize,
+                    const QColor &background)
+{
+    ConverterSettings settings = Choices::startSettings();
+    settings.characters = characters;
+    settings.width = width;
+    settings.fontsize = fontsize;
+    settings.background = background;
+    return PictureRenderer::plan(picture, settings,
+                                 CellMetrics::measure(fontsize, CellMetrics::screenDpi()));
+}
+
+struct Read
+{
+    QString error;
+    QSize size;
+    QStringList rows;    // the text of each row
+    QList<double> lefts; // the x of each character of the first row
+};
+
+Read read(const QString &svg)
+{
+    Read found;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == QLatin1String("svg")) {
+            found.size = QSize(xml.attributes().value(QLatin1String("width")).toInt(),
+                               xml.attributes().value(QLatin1String("height")).toInt());
+        } else if (name == QLatin1String("text")) {
+            found.rows.append(QString());
+        } else if (name == QLatin1String("tspan")) {
+            if (found.rows.size() == 1) {
+                const QStringList xs =
+                    xml.attributes().value(QLatin1String("x")).toString().split(QLatin1Char(' '));
+                for (const QString &x : xs)
+                    found.lefts.append(x.toDouble());
+            }
+            found.rows.last() += xml.readElementText();
+        }
+    }
+    if (xml.hasError())
+        found.error = xml.errorString();
+    return found;
+}
+
+// What the characters of a cell add to its background: how much ink, of which colour, and
+// where its middle lies. Glyph outlines differ between renderers (the picture's are not
+// antialiased), so the amount may differ; the colour and the place may not.
+struct Ink
+{
+    double amount = 0;     // mean distance from the background per pixel
+    double colour[3] = {}; // the ink's direction from the background, of length 1
+    double middle = 0;     // x of the ink's centre of mass
+};
+
+Ink inkIn(const QImage &picture, const QRect &cell, QRgb background)
+{
+    Ink ink;
+    double sums[3] = {};
+    double weight = 0, weightedX = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const double d[3] = {double(qRed(pixel) - qRed(background)),
+                                 double(qGreen(pixel) - qGreen(background)),
+                                 double(qBlue(pixel) - qBlue(background))};
+            const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (int channel = 0; channel < 3; ++channel)
+                sums[channel] += d[channel];
+            weight += distance;
+            weightedX += distance * x;
+        }
+    }
+    const double length = std::sqrt(sums[0] * sums[0] + sums[1] * sums[1] + sums[2] * sums[2]);
+    ink.amount = weight / (double(cell.width()) * cell.height());
+    for (int channel = 0; channel < 3; ++channel)
+        ink.colour[channel] = length > 0 ? sums[channel] / length : 0;
+    ink.middle = weight > 0 ? weightedX / weight : cell.center().x();
+    return ink;
+}
+
+} // namespace
+
+class TestSvgWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void holdsThePicturesCells_data();
+    void holdsThePicturesCells();
+    void drawnLikeThePicture_data();
+    void drawnLikeThePicture();
+};
+
+void TestSvgWriter::initTestCase()
+{
+    const QString problem = CoreFixtures::cellFontProblem();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+}
+
+void TestSvgWriter::holdsThePicturesCells_data()
+{
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<bool>("random");
+    QTest::newRow("digits in sequence") << "01" << false;
+    QTest::newRow("XML's own characters, random") << "<&>\"'" << true;
+    QTest::newRow("non-ASCII and an emoji")
+        << QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80z") << false;
+    QTest::newRow("characters XML cannot hold") << QString(QChar(0x01)) + QChar(0xd800) << false;
+}
+
+// Well-formed, the picture's size, and in each row the characters the picture takes, each
+// centred on its cell.
+void TestSvgWriter::holdsThePicturesCells()
+{
+    QFETCH(QString, characters);
+    QFETCH(bool, random);
+    const QImage picture = patches();
+    const PicturePlan job = planFor(picture, characters, 13, 12, Qt::black);
+    QCOMPARE(job.error, ConversionError::None);
+    CharacterSupply supply(characters, random, 7);
+    CharacterSupply expectedSupply(characters, random, 7);
+
+    const Read svg = read(SvgWriter::write(job, supply));
+    QCOMPARE(svg.error, QString());
+    QCOMPARE(svg.size, job.size);
+    QCOMPARE(svg.rows.size(), job.rows);
+    for (int row = 0; row < job.rows; ++row) {
+        QString expected;
+        for (int column = 0; column < job.columns; ++column) {
+            const char32_t character = expectedSupply.next();
+            const bool xmlCanHold = character >= 0x20 && (character < 0xd800 || character > 0xdfff);
+            expected += CellCharacters::toString(xmlCanHold ? character : char32_t(0xfffd));
+        }
+        QCOMPARE(svg.rows[row], expected);
+    }
+    QCOMPARE(supply.next(), expectedSupply.next());
+    // A character stands at the same place in every cell it fills.
+    QCOMPARE(svg.lefts.size(), job.columns);
+    CharacterSupply firstRow(characters, random, 7);
+    QList<char32_t> placed(job.columns);
+    firstRow.take(placed.data(), job.columns);
+    for (int column = 0; column < job.columns; ++column) {
+        const qsizetype first = placed.indexOf(placed[column]);
+        QCOMPARE(svg.lefts[column] - svg.lefts[first], double((column - first) * job.cell.width()));
+    }
+    QVERIFY(svg.lefts[0] >= 0);
+}
+
+void TestSvgWriter::drawnLikeThePicture_data()
+{
+    QTest::addColumn<int>("fontsize");
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("smallest, black") << 6 << QColor(Qt::black);
+    QTest::newRow("medium, white") << 12 << QColor(Qt::white);
+    QTest::newRow("enormous, custom") << 32 << QColor(30, 90, 160);
+}
+
+// Drawn by an SVG renderer at the picture's size, every cell holds ink of the colour the
+// picture gives it, around the same middle.
+void TestSvgWriter::drawnLikeThePicture()
+{
+    QFETCH(int, fontsize);
+    QFETCH(QColor, background);
+    const QString renderer = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    QVERIFY2(!renderer.isEmpty(), "rsvg-convert is missing; install librsvg2-bin");
+    const QImage source = patches();
+    // Glyphs that stay inside their cells: an SVG renderer does not clip a glyph to its cell.
+    const QString characters = QStringLiteral("o+=:x");
+    const PicturePlan job = planFor(source, characters, 24, fontsize, background);
+    CharacterSupply pictureSupply(characters, false, 0);
+    CharacterSupply svgSupply(characters, false, 0);
+    const QImage painted = PictureRenderer().render(job, pictureSupply).picture;
+
+    QTemporaryDir folder;
+    QFile svgFile(folder.filePath(QStringLiteral("twin.svg")));
+    QVERIFY(svgFile.open(QIODevice::WriteOnly));
+    svgFile.write(SvgWriter::write(job, svgSupply).toUtf8());
+    svgFile.close();
+    const QString drawnPath = folder.filePath(QStringLiteral("twin.png"));
+    QCOMPARE(QProcess::execute(renderer, {svgFile.fileName(), QStringLiteral("-o"), drawnPath}), 0);
+    const QImage drawn = QImage(drawnPath).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(drawn.size(), painted.size());
+
+    const QRgb ground = background.rgb();
+    for (int row = 0; row < job.rows; ++row) {
+        for (int column = 0; column < job.columns; ++column) {
+            const QRect cell = job.cellRect(column, row);
+            const Ink expected = inkIn(painted, cell, ground);
+            const Ink actual = inkIn(drawn, cell, ground);
+            const QString where = QStringLiteral("cell %1, %2").arg(column).arg(row);
+            // A cell without ink (a character on its own colour) has none in either.
+            if (expected.amount < 4) {
+                QVERIFY2(actual.amount < 16, qPrintable(where));
+                continue;
+            }
+            QVERIFY2(actual.amount > expected.amount / 4 && actual.amount < expected.amount * 4,
+                     qPrintable(where));
+            // Ink too faint to tell its colour (a dark character on black) need only be there.
+            if (expected.amount < 12)
+                continue;
+            for (int channel = 0; channel < 3; ++channel)
+                QVERIFY2(qAbs(actual.colour[channel] - expected.colour[channel]) < 0.2,
+                         qPrintable(where));
+            QVERIFY2(qAbs(actual.middle - expected.middle) < 1.5, qPrintable(where));
+        }
+    }
+}
+
+QTEST_MAIN(TestSvgWriter)
+#include "tst_svgwriter.moc"
