@@ -62,8 +62,7 @@ void RuneprintConverter::save()
     const QString caption = tr("Save Runeprint");
     QString selectedFilter = tr("PNG (*.png)");
     const QString typedName = QFileDialog::getSaveFileName(
-        this, caption, documentsFolder, tr("BMP (*.bmp);;JPG (*.jpg *.jpeg);;PNG (*.png);;All (*)"),
-        &selectedFilter);
+        this, caption, documentsFolder, SaveNames::pictureFilters(), &selectedFilter);
     if (typedName.isEmpty())
         return;
     const QString fileName = SaveNames::completePictureName(typedName, selectedFilter);

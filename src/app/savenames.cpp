@@ -2,6 +2,7 @@
 
 #include "choices.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace SaveNames {
@@ -21,6 +22,12 @@ QString completePictureName(const QString &name, const QString &selectedFilter)
     if (!Choices::pictureFormatOf(name).isEmpty())
         return name;
     return name + QLatin1Char('.') + selectedFilter.left(3).toLower();
+}
+
+QString pictureFilters()
+{
+    return QCoreApplication::translate("RuneprintConverter",
+                                       "BMP (*.bmp);;JPG (*.jpg *.jpeg);;PNG (*.png);;All (*)");
 }
 
 QString completeHtmlName(const QString &name)

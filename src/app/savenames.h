@@ -14,4 +14,8 @@ QString completePictureName(const QString &name, const QString &selectedFilter);
 // `name` if it ends (in any case) in ".html" or ".htm"; otherwise `name` with ".html" added.
 QString completeHtmlName(const QString &name);
 
+// The save dialog's filters for the picture: one per format the picture is saved in, as
+// Choices::pictureFormats lists them, then "All (*)".
+QString pictureFilters();
+
 } // namespace SaveNames

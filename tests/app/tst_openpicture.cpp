@@ -1,3 +1,4 @@
+#include "picturefile.h"
 #include "testpictures.h"
 #include "windowfixture.h"
 #include "windowprobe.h"
@@ -61,8 +62,8 @@ static QMimeData *filesData(const QStringList &paths)
     return data;
 }
 
-// Opens a file that cannot be read, expecting the loader's box and leaving every visible and
-// held state as it was.
+// Opens a file that cannot be read, expecting the loader's box with the reader's reason and
+// leaving every visible and held state as it was.
 void TestOpenPicture::openExpectingFailure(const QString &path)
 {
     const State before = state();
@@ -75,6 +76,10 @@ void TestOpenPicture::openExpectingFailure(const QString &path)
     QCOMPARE(log[1].className, QStringLiteral("QMessageBox"));
     QCOMPARE(log[1].title, QStringLiteral("RUNEPRINT Converter"));
     QCOMPARE(log[1].text, QStringLiteral("Unable to load %1.").arg(path));
+    QString reason;
+    QVERIFY(PictureFile::read(path, &reason).isNull());
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(log[1].informativeText, reason);
     verifySame(before, state());
 }
 
@@ -363,6 +368,9 @@ void TestOpenPicture::otherWaysReportUnreadableFiles()
     QCOMPARE(box.className, QStringLiteral("QMessageBox"));
     QCOMPARE(box.title, QStringLiteral("RUNEPRINT Converter"));
     QCOMPARE(box.text, QStringLiteral("Unable to load %1.").arg(path));
+    QString reason;
+    PictureFile::read(path, &reason);
+    QCOMPARE(box.informativeText, reason);
     if (way == QLatin1String("command line"))
         QVERIFY(window->isVisible());
     else

@@ -32,7 +32,8 @@ private slots:
     void saveCancelledShowsNothing();
     void saveAfterLoadWritesLoadedPicture();
     void saveIntoMissingFolderFails();
-    void saveOnFullDiskKeepsExistingFile();
+    void fullDiskKeepsExistingFile_data();
+    void fullDiskKeepsExistingFile();
     void completedNameAsksBeforeReplacing_data();
     void completedNameAsksBeforeReplacing();
 
@@ -41,8 +42,8 @@ private slots:
     void saveHtmlNames();
     void saveHtmlWritesPageUnchanged();
     void saveHtmlUnableToOpen();
-    void saveHtmlOnFullDiskKeepsExistingFile();
 
+    void abortKeepsTheOldFile_data();
     void abortKeepsTheOldFile();
 
     void saveOverFileInLockedFolder_data();
@@ -207,55 +208,94 @@ void TestSave::saveIntoMissingFolderFails()
     QVERIFY(!QFileInfo::exists(path("missing")));
 }
 
-void TestSave::saveOnFullDiskKeepsExistingFile()
+void TestSave::fullDiskKeepsExistingFile_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("limit");
+
+    QTest::newRow("picture") << "&Save..."
+                             << "keep.png" << 0 << 4096;
+    // A page small enough to wait in the stream's buffer until it is flushed.
+    QTest::newRow("page") << "Sa&ve HTML..."
+                          << "keep.html" << 20 << 1024;
+}
+
+void TestSave::fullDiskKeepsExistingFile()
 {
 #ifdef Q_OS_UNIX
-    const QByteArray original = "the picture saved last time";
-    QVERIFY(TestFiles::writeFile(path("keep.png"), original));
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(int, limit);
+    if (width > 0) {
+        convertWith(QStringLiteral("01"), width);
+        const qsizetype pageBytes = WindowProbe(*window).resultHtml()->toUtf8().size();
+        QVERIFY2(pageBytes > 2048 && pageBytes < 16000, QByteArray::number(pageBytes));
+    }
+    const QByteArray original = "the result saved last time";
+    QVERIFY(TestFiles::writeFile(path(name), original));
 
-    driver->expect(DialogDriver::chooseFile(path("keep.png")));
+    driver->expect(DialogDriver::chooseFile(path(name)));
     driver->expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
     driver->expect(DialogDriver::press(QMessageBox::Ok));
     {
-        FileSizeLimit full(4096);
+        FileSizeLimit full(limit);
         if (!full.isActive())
             QSKIP("the file size limit cannot be set here");
-        action(QStringLiteral("&Save..."))->trigger();
+        action(entry)->trigger();
     }
 
-    expectMessage("Unable to save file", "Unable to save file: " + shown(path("keep.png")));
-    QCOMPARE(contents(path("keep.png")), original);
-    QCOMPARE(entries(folder->path()), QStringList(QStringLiteral("keep.png")));
+    expectMessage("Unable to save file", "Unable to save file: " + shown(path(name)));
+    QCOMPARE(contents(path(name)), original);
+    QCOMPARE(entries(folder->path()), QStringList(name));
 #else
     QSKIP("needs a per-process file size limit");
 #endif
+}
+
+void TestSave::abortKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("picture") << "&Save..."
+                             << "keep.png"
+                             << "Saving runeprint...";
+    QTest::newRow("page") << "Sa&ve HTML..."
+                          << "keep.html"
+                          << "Saving HTML...";
 }
 
 // A save that takes long shows its progress dialog; Abort there leaves the file that was there
 // byte for byte, and no box says it was saved.
 void TestSave::abortKeepsTheOldFile()
 {
-    // Width 3000 on the built-in picture: a picture of 880 MB, seconds to write, far longer
-    // than the 50 ms after which the dialog shows.
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    // Width 3000 on the built-in picture: a picture of 880 MB and a page of 49 MB, each longer
+    // to write than the 50 ms after which the dialog shows.
     convertWith(QStringLiteral("01"), 3000);
     const QByteArray original = "saved last time";
-    QVERIFY(TestFiles::writeFile(path("keep.png"), original));
+    QVERIFY(TestFiles::writeFile(path(name), original));
 
     QTimer canceller;
     bool cancelled = false;
     connect(&canceller, &QTimer::timeout, this, [&] {
         for (QProgressDialog *dialog : window->findChildren<QProgressDialog *>()) {
-            if (dialog->labelText() == QLatin1String("Saving runeprint...") &&
-                dialog->isVisible() && !cancelled) {
+            if (dialog->labelText() == label && dialog->isVisible() && !cancelled) {
                 dialog->cancel();
                 cancelled = true;
             }
         }
     });
     canceller.start(0);
-    driver->expect(DialogDriver::chooseFile(path("keep.png")));
+    driver->expect(DialogDriver::chooseFile(path(name)));
     driver->expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
-    action(QStringLiteral("&Save..."))->trigger();
+    action(entry)->trigger();
     canceller.stop();
 
     QVERIFY(cancelled);
@@ -264,8 +304,8 @@ void TestSave::abortKeepsTheOldFile()
         QVERIFY2(seen.title != QLatin1String("File Saved") &&
                      seen.title != QLatin1String("Unable to save file"),
                  qPrintable(seen.title));
-    QCOMPARE(contents(path("keep.png")), original);
-    QCOMPARE(entries(folder->path()), QStringList(QStringLiteral("keep.png")));
+    QCOMPARE(contents(path(name)), original);
+    QCOMPARE(entries(folder->path()), QStringList(name));
 }
 
 void TestSave::completedNameAsksBeforeReplacing_data()
@@ -376,34 +416,6 @@ void TestSave::saveHtmlUnableToOpen()
     QCOMPARE(driver->log().size(), 2);
     expectMessage("Unable to open file", probe.errorString());
     QVERIFY(!QFileInfo::exists(path("missing")));
-}
-
-void TestSave::saveHtmlOnFullDiskKeepsExistingFile()
-{
-#ifdef Q_OS_UNIX
-    // A page small enough to wait in the stream's buffer until it is flushed.
-    convertWith(QStringLiteral("01"), 20);
-    const qsizetype pageBytes = WindowProbe(*window).resultHtml()->toUtf8().size();
-    QVERIFY2(pageBytes > 2048 && pageBytes < 16000, QByteArray::number(pageBytes));
-    const QByteArray original = "the page saved last time";
-    QVERIFY(TestFiles::writeFile(path("keep.html"), original));
-
-    driver->expect(DialogDriver::chooseFile(path("keep.html")));
-    driver->expect(DialogDriver::press(QMessageBox::Yes)); // the dialog's replace question
-    driver->expect(DialogDriver::press(QMessageBox::Ok));
-    {
-        FileSizeLimit full(1024);
-        if (!full.isActive())
-            QSKIP("the file size limit cannot be set here");
-        action(QStringLiteral("Sa&ve HTML..."))->trigger();
-    }
-
-    expectMessage("Unable to save file", "Unable to save file: " + shown(path("keep.html")));
-    QCOMPARE(contents(path("keep.html")), original);
-    QCOMPARE(entries(folder->path()), QStringList(QStringLiteral("keep.html")));
-#else
-    QSKIP("needs a per-process file size limit");
-#endif
 }
 
 void TestSave::saveOverFileInLockedFolder_data()

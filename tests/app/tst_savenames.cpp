@@ -1,3 +1,4 @@
+#include "choices.h"
 #include "savenames.h"
 
 #include <QTest>
@@ -12,6 +13,7 @@ private slots:
     void pictureNames();
     void htmlNames_data();
     void htmlNames();
+    void pictureFiltersAgreeWithTheFormats();
 };
 
 static const QString bmpFilter = QStringLiteral("BMP (*.bmp)");
@@ -71,6 +73,24 @@ void TestSaveNames::htmlNames()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     QCOMPARE(SaveNames::completeHtmlName(name), expected);
+}
+
+// The dialog's filter texts are fixed words; the formats they name are the ones the picture is
+// saved in, in the same order, with the same suffixes.
+void TestSaveNames::pictureFiltersAgreeWithTheFormats()
+{
+    QStringList expected;
+    for (const Choices::PictureFormat &format : Choices::pictureFormats) {
+        QStringList patterns;
+        for (const char *suffix : format.suffixes) {
+            if (suffix)
+                patterns << QStringLiteral("*.") + QLatin1String(suffix);
+        }
+        expected << QStringLiteral("%1 (%2)").arg(QLatin1String(format.dialogName),
+                                                  patterns.join(QLatin1Char(' ')));
+    }
+    expected << QStringLiteral("All (*)");
+    QCOMPARE(SaveNames::pictureFilters().split(QStringLiteral(";;")), expected);
 }
 
 QTEST_APPLESS_MAIN(TestSaveNames)

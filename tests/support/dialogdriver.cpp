@@ -15,7 +15,10 @@ DialogDriver::DialogDriver(QObject *parent) : QObject(parent)
     timer.start();
 }
 
-void DialogDriver::expect(Handler handler) { handlers.append(std::move(handler)); }
+void DialogDriver::expect(Handler handler)
+{
+    handlers.append(std::move(handler));
+}
 
 QList<DialogDriver::Seen> DialogDriver::unexpected() const
 {
@@ -32,9 +35,10 @@ static DialogDriver::Seen describe(QWidget *dialog)
     DialogDriver::Seen seen;
     seen.className = QString::fromLatin1(dialog->metaObject()->className());
     seen.title = dialog->windowTitle();
-    if (auto *box = qobject_cast<QMessageBox *>(dialog))
+    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
         seen.text = box->text();
-    else if (auto *files = qobject_cast<QFileDialog *>(dialog))
+        seen.informativeText = box->informativeText();
+    } else if (auto *files = qobject_cast<QFileDialog *>(dialog))
         seen.text = files->directory().absolutePath();
     else if (auto *colours = qobject_cast<QColorDialog *>(dialog))
         seen.text = colours->currentColor().name();

@@ -31,6 +31,7 @@ public:
         QString className; // e.g. "QMessageBox", "QFileDialog", "QColorDialog"
         QString title;     // window title
         QString text;      // message text, file dialog folder, or colour dialog colour (#rrggbb)
+        QString informativeText; // a message box's
         bool expected = true;
     };
 
