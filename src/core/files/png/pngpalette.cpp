@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 // Pictures of fewer pixels are searched faster than threads start.
 static constexpr qint64 threadedSearchPixels = qint64(1) << 22;
@@ -92,12 +91,7 @@ std::optional<PngPalette> PngPalette::of(const QImage &picture, bool opaque)
         if (!searchLines(picture, first, last, opaque, sets[size_t(part)], tooMany))
             tooMany = true;
     };
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(search, part);
-    search(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    WorkSplit::run(parts, search);
     if (tooMany)
         return std::nullopt;
     ColourSet all;
