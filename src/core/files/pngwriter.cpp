@@ -3,6 +3,7 @@
 #include "pictureoutput.h"
 #include "pngbandencoder.h"
 #include "pngchunks.h"
+#include "pngpalette.h"
 #include "rowworkers.h"
 #include "straightband.h"
 #include "worksplit.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 // Bands in flight per worker: one being compressed, one waiting, so that no worker idles
 // while the calling thread writes.
@@ -28,13 +30,16 @@ bool PngWriter::write(const QImage &picture, QIODevice *device, const Progress &
     PictureOutput output(device);
     if (!begin(picture, output))
         return false;
-    const PngLayout layout =
-        PngLayout::of(picture.width(), picture.height(), !StraightBand::isOpaque(picture));
+    const bool opaque = StraightBand::isOpaque(picture);
+    const std::optional<PngPalette> palette = PngPalette::of(picture, opaque);
+    const PngLayout layout = palette ? PngLayout::indexed(picture.width(), picture.height())
+                                     : PngLayout::of(picture.width(), picture.height(), !opaque);
     progress.start(layout.width, layout.height);
-    const std::vector<unsigned char> start = PngChunks::fileStart(picture, layout);
+    const PngPalette *colours = palette ? &*palette : nullptr;
+    const std::vector<unsigned char> start = PngChunks::fileStart(picture, layout, colours);
     if (!output.write(start.data(), qint64(start.size())))
         return fail(output.errorString());
-    if (!writeBands(picture, layout, output, progress))
+    if (!writeBands(picture, layout, colours, output, progress))
         return false;
     const std::vector<unsigned char> end = PngChunks::fileEnd();
     if (!output.write(end.data(), qint64(end.size())) || !output.finish())
@@ -42,15 +47,16 @@ bool PngWriter::write(const QImage &picture, QIODevice *device, const Progress &
     return true;
 }
 
-bool PngWriter::writeBands(const QImage &picture, const PngLayout &layout, PictureOutput &output,
+bool PngWriter::writeBands(const QImage &picture, const PngLayout &layout,
+                           const PngPalette *palette, PictureOutput &output,
                            const Progress &progress)
 {
     const int workerCount = std::min(threads, layout.bands());
     if (workerCount > 1)
-        return writeBandsOnWorkers(workerCount, picture, layout, output, progress);
+        return writeBandsOnWorkers(workerCount, picture, layout, palette, output, progress);
     PngBandEncoder encoder;
     for (int band = 0; band < layout.bands(); ++band) {
-        if (!encoder.encode(picture, layout, band))
+        if (!encoder.encode(picture, layout, palette, band))
             return fail(encoder.errorString());
         if (!writeBand(encoder, layout, band, output, progress))
             return false;
@@ -62,7 +68,8 @@ bool PngWriter::writeBands(const QImage &picture, const PngLayout &layout, Pictu
 // slot's band is written out just before the slot takes the band that many slots further on,
 // and the last few bands after the loop.
 bool PngWriter::writeBandsOnWorkers(int workerCount, const QImage &picture, const PngLayout &layout,
-                                    PictureOutput &output, const Progress &progress)
+                                    const PngPalette *palette, PictureOutput &output,
+                                    const Progress &progress)
 {
     const int bands = layout.bands();
     const int slotCount = workerCount * slotsPerWorker;
@@ -74,7 +81,7 @@ bool PngWriter::writeBandsOnWorkers(int workerCount, const QImage &picture, cons
     RowWorkers workers(workerCount, slotCount, [&](int slot) {
         if (!cancelled.load(std::memory_order_relaxed))
             encoded[size_t(slot)] =
-                encoders[size_t(slot)].encode(picture, layout, slotBand[size_t(slot)]);
+                encoders[size_t(slot)].encode(picture, layout, palette, slotBand[size_t(slot)]);
     });
     const auto writeOut = [&](int slot) {
         workers.wait(slot);

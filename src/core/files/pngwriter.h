@@ -4,6 +4,7 @@
 
 class PictureOutput;
 class PngBandEncoder;
+class PngPalette;
 class QImage;
 class QIODevice;
 struct PngLayout;
@@ -12,10 +13,12 @@ struct PngLayout;
 // copy of the picture: its lines are packed, filtered and compressed a band at a time on all
 // processor cores, and the bands are joined in order into one zlib stream (BandDeflater).
 //
-// The file is standard 8-bit PNG: RGB when every pixel is opaque, RGBA otherwise, with the
-// picture's resolution (pHYs) as Qt writes it. Read back, it gives the pixels of
-// picture.convertToFormat(QImage::Format_ARGB32), or of Format_RGB32 for an opaque picture.
-// Formats other than RGB32, ARGB32 and ARGB32_Premultiplied are converted a band at a time.
+// The file is standard 8-bit PNG: indexes into a palette when the picture has no more than
+// 256 colours (with tRNS when any is translucent), otherwise RGB when every pixel is opaque
+// and RGBA when not, with the picture's resolution (pHYs) as Qt writes it. Read back, it gives the
+// pixels of picture.convertToFormat(QImage::Format_ARGB32), or of Format_RGB32 for an opaque
+// picture. Formats other than RGB32, ARGB32 and ARGB32_Premultiplied are converted a band at a
+// time.
 //
 //     PngWriter writer;
 //     if (!writer.write(picture, &file, progress))
@@ -36,10 +39,11 @@ public:
     static int defaultThreads();
 
 private:
-    bool writeBands(const QImage &picture, const PngLayout &layout, PictureOutput &output,
-                    const Progress &progress);
+    bool writeBands(const QImage &picture, const PngLayout &layout, const PngPalette *palette,
+                    PictureOutput &output, const Progress &progress);
     bool writeBandsOnWorkers(int workerCount, const QImage &picture, const PngLayout &layout,
-                             PictureOutput &output, const Progress &progress);
+                             const PngPalette *palette, PictureOutput &output,
+                             const Progress &progress);
     bool writeBand(PngBandEncoder &encoder, const PngLayout &layout, int band,
                    PictureOutput &output, const Progress &progress);
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
-#include <vector>
 
 // Pictures of fewer pixels are searched faster than threads start.
 static constexpr qint64 threadedSearchPixels = qint64(1) << 22;
@@ -76,12 +74,7 @@ static bool opaqueInParallel(const QImage &picture)
                 translucent = true;
         }
     };
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(search, part);
-    search(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    WorkSplit::run(parts, search);
     return !translucent;
 }
 

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
-#include <vector>
 
 #include <sys/mman.h>
 #endif
@@ -105,12 +103,7 @@ void prepare(QImage &picture, const Progress &progress)
                     MADV_POPULATE_WRITE);
         }
     };
-    std::vector<std::thread> helpers;
-    for (size_t part = 1; part < parts; ++part)
-        helpers.emplace_back(populate, part);
-    populate(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    WorkSplit::run(int(parts), [&](int part) { populate(size_t(part)); });
 #else
     Q_UNUSED(picture);
     Q_UNUSED(progress);

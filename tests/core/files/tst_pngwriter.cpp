@@ -1,9 +1,11 @@
 #include "corefixtures.h"
+#include "grayscale.h"
 #include "pngwriter.h"
 #include "sequentialdevice.h"
 #include "writerfixtures.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -174,62 +176,122 @@ void TestPngWriter::initTestCase()
              "pngcheck is missing: install Debian's pngcheck (scripts/test.sh does)");
 }
 
+// A picture of exactly the colours given, in a grid of squares of `square` pixels, in as
+// many bands as its size makes.
+static QImage squares(int width, int height, int square, const std::vector<QRgb> &colours,
+                      QImage::Format format)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    const int across = (width + square - 1) / square;
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = colours[size_t((y / square * across + x / square) % int(colours.size()))];
+    }
+    return picture.convertToFormat(format);
+}
+
+// n opaque colours, all different.
+static std::vector<QRgb> opaqueColours(int n)
+{
+    std::vector<QRgb> colours;
+    for (int i = 0; i < n; ++i)
+        colours.push_back(qRgb(i * 37 % 256, i, 255 - i / 2));
+    return colours;
+}
+
 void TestPngWriter::decodesToThePicture_data()
 {
     QTest::addColumn<QImage>("picture");
-    QTest::addColumn<bool>("withAlpha");
+    QTest::addColumn<int>("colourType"); // 2 RGB, 3 palette indexes, 6 RGBA
 
     QImage single(1, 1, QImage::Format_ARGB32_Premultiplied);
     single.fill(qRgb(10, 20, 30));
-    QTest::newRow("1 x 1, opaque") << single << false;
+    QTest::newRow("1 x 1, opaque") << single << 3;
     QImage clear(1, 1, QImage::Format_ARGB32_Premultiplied);
     clear.fill(Qt::transparent);
-    QTest::newRow("1 x 1, transparent") << clear << true;
-    QTest::newRow("one line") << photograph(1001, 1, QImage::Format_RGB32, false) << false;
-    QTest::newRow("one column") << photograph(1, 999, QImage::Format_RGB32, false) << false;
-    QTest::newRow("odd width, photograph")
-        << photograph(333, 97, QImage::Format_RGB32, false) << false;
+    QTest::newRow("1 x 1, transparent") << clear << 3;
+    QTest::newRow("one line") << photograph(1001, 1, QImage::Format_RGB32, false) << 2;
+    QTest::newRow("one column") << photograph(1, 999, QImage::Format_RGB32, false) << 2;
+    QTest::newRow("odd width, photograph") << photograph(333, 97, QImage::Format_RGB32, false) << 2;
     QTest::newRow("translucent, premultiplied")
-        << photograph(257, 131, QImage::Format_ARGB32_Premultiplied, true) << true;
+        << photograph(257, 131, QImage::Format_ARGB32_Premultiplied, true) << 6;
     QTest::newRow("translucent, straight alpha")
-        << photograph(257, 131, QImage::Format_ARGB32, true) << true;
+        << photograph(257, 131, QImage::Format_ARGB32, true) << 6;
     QTest::newRow("opaque, straight alpha")
-        << photograph(100, 50, QImage::Format_ARGB32, false) << false;
+        << photograph(100, 50, QImage::Format_ARGB32, false) << 2;
 
     // Opaque but for the very last pixel: the search for translucent pixels, which runs on
     // several threads for a picture this large, must reach it.
     QImage lastTranslucent(2100, 2100, QImage::Format_ARGB32_Premultiplied);
     lastTranslucent.fill(qRgb(200, 100, 0));
     lastTranslucent.setPixel(2099, 2099, qPremultiply(qRgba(200, 100, 0, 200)));
-    QTest::newRow("translucent in the last pixel only") << lastTranslucent << true;
+    QTest::newRow("translucent in the last pixel only") << lastTranslucent << 3;
+    QImage lastTranslucentColourful =
+        photograph(2100, 2100, QImage::Format_ARGB32_Premultiplied, false);
+    lastTranslucentColourful.setPixel(2099, 2099, qPremultiply(qRgba(200, 100, 0, 200)));
+    QTest::newRow("many colours, translucent in the last pixel only")
+        << lastTranslucentColourful << 6;
 
     // Lines longer than deflate's 32 KiB window, in several bands.
     QImage wide = photograph(12011, 211, QImage::Format_RGB32, false);
     wide.setDotsPerMeterX(2835);
     wide.setDotsPerMeterY(5000);
-    QTest::newRow("lines longer than the window, several bands, own resolution") << wide << false;
-    QTest::newRow("runeprint, several bands") << runeprint(300, Qt::black) << false;
-    QTest::newRow("runeprint on a white background") << runeprint(91, Qt::white) << false;
+    QTest::newRow("lines longer than the window, several bands, own resolution") << wide << 2;
+    QTest::newRow("runeprint, several bands") << runeprint(300, Qt::black) << 2;
+    QTest::newRow("runeprint on a white background") << runeprint(91, Qt::white) << 2;
     QTest::newRow("runeprint on a translucent background")
-        << runeprint(150, QColor(0, 0, 255, 128)) << true;
+        << runeprint(150, QColor(0, 0, 255, 128)) << 6;
+
+    // Few colours: palette indexes, with the alpha of translucent colours.
+    QImage grayRuneprint = runeprint(300, Qt::black);
+    Grayscale::apply(grayRuneprint);
+    grayRuneprint.setDotsPerMeterX(3780);
+    grayRuneprint.setDotsPerMeterY(3780);
+    QTest::newRow("gray runeprint, several bands, own resolution") << grayRuneprint << 3;
+    QTest::newRow("256 colours, several bands")
+        << squares(3001, 1501, 7, opaqueColours(256), QImage::Format_RGB32) << 3;
+    QTest::newRow("257 colours") << squares(301, 150, 7, opaqueColours(257), QImage::Format_RGB32)
+                                 << 2;
+    // The halves' colours are searched on different threads, and only together too many.
+    const std::vector<QRgb> colours257 = opaqueColours(257);
+    QImage halves = squares(3001, 1501, 7, {colours257.begin(), colours257.begin() + 200},
+                            QImage::Format_RGB32);
+    const QImage bottom =
+        squares(3001, 751, 7, {colours257.begin() + 200, colours257.end()}, QImage::Format_RGB32);
+    QPainter(&halves).drawImage(0, 750, bottom);
+    QTest::newRow("257 colours, 200 in one half and 57 in the other") << halves << 2;
+    std::vector<QRgb> translucent = opaqueColours(200);
+    translucent[3] = qRgba(10, 20, 30, 0);
+    translucent[150] = qRgba(200, 20, 30, 77);
+    QTest::newRow("translucent colours, premultiplied")
+        << squares(901, 700, 3, translucent, QImage::Format_ARGB32_Premultiplied) << 3;
+    QTest::newRow("translucent colours, straight alpha")
+        << squares(901, 700, 3, translucent, QImage::Format_ARGB32) << 3;
+    // Two colours of one premultiplied pixel: both are written as that pixel's straight value.
+    QTest::newRow("colours that premultiplying makes one")
+        << squares(64, 64, 5, {qRgba(255, 0, 0, 0), qRgba(0, 255, 0, 0), qRgba(9, 9, 9, 255)},
+                   QImage::Format_ARGB32_Premultiplied)
+        << 3;
 
     // Formats the program does not make, converted a band at a time.
-    QTest::newRow("RGB888") << photograph(301, 203, QImage::Format_RGB888, false) << false;
-    QTest::newRow("Grayscale8") << photograph(300, 200, QImage::Format_Grayscale8, false) << false;
-    QTest::newRow("Indexed8") << photograph(123, 45, QImage::Format_Indexed8, false) << false;
+    QTest::newRow("RGB888") << photograph(301, 203, QImage::Format_RGB888, false) << 2;
+    QTest::newRow("Grayscale8") << photograph(300, 200, QImage::Format_Grayscale8, false) << 3;
+    QTest::newRow("Indexed8") << photograph(123, 45, QImage::Format_Indexed8, false) << 3;
     QTest::newRow("RGBA8888, translucent")
-        << photograph(211, 101, QImage::Format_RGBA8888, true) << true;
+        << photograph(211, 101, QImage::Format_RGBA8888, true) << 6;
 }
 
 // Qt's reader and libpng both read back the picture's pixels (with straight alpha), its
-// resolution, and RGB or RGBA as the picture's pixels ask; pngcheck finds nothing wrong.
+// resolution, and palette indexes, RGB or RGBA as the picture's colours ask; pngcheck finds
+// nothing wrong.
 void TestPngWriter::decodesToThePicture()
 {
     QFETCH(QImage, picture);
-    QFETCH(bool, withAlpha);
+    QFETCH(int, colourType);
     const QByteArray png = encode(picture);
     QVERIFY(png.size() > 33);
-    QCOMPARE(int(uchar(png.at(25))), withAlpha ? 6 : 2);
+    QCOMPARE(int(uchar(png.at(25))), colourType);
     const QImage expected = picture.convertToFormat(QImage::Format_ARGB32);
 
     const QImage byQt = QImage::fromData(png, "PNG");
@@ -245,7 +307,8 @@ void TestPngWriter::decodesToThePicture()
     const QString libpngDifference = difference(byLibpng, expected);
     QVERIFY2(libpngDifference.isEmpty(), qPrintable(libpngDifference));
 
-    const qint64 lineBytes = qint64(picture.width()) * (withAlpha ? 4 : 3) + 1;
+    const int pixelBytes = colourType == 3 ? 1 : colourType == 6 ? 4 : 3;
+    const qint64 lineBytes = qint64(picture.width()) * pixelBytes + 1;
     problem = zlibStreamProblem(png, lineBytes * picture.height());
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     problem = pngcheckProblem(png);
@@ -255,11 +318,13 @@ void TestPngWriter::decodesToThePicture()
 // The bands are cut by the picture alone, so the file does not depend on the threads.
 void TestPngWriter::sameFileWithAnyNumberOfThreads()
 {
-    const QImage picture = runeprint(300, Qt::black);
-    const QByteArray alone = encode(picture, 1);
-    QVERIFY(!alone.isEmpty());
-    QCOMPARE(encode(picture, 2), alone);
-    QCOMPARE(encode(picture, 5), alone);
+    QImage gray = squares(3001, 1501, 7, opaqueColours(200), QImage::Format_RGB32);
+    for (const QImage &picture : {runeprint(300, Qt::black), gray}) {
+        const QByteArray alone = encode(picture, 1);
+        QVERIFY(!alone.isEmpty());
+        QCOMPARE(encode(picture, 2), alone);
+        QCOMPARE(encode(picture, 5), alone);
+    }
 }
 
 void TestPngWriter::reportsProgressInOrder()

@@ -24,12 +24,13 @@ static void putBigEndian(std::vector<unsigned char> &out, size_t at, quint32 val
     qToBigEndian(value, out.data() + at);
 }
 
-bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout, int band)
+bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
+                            const PngPalette *palette, int band)
 {
     const int first = band * layout.bandLines;
     const int end = std::min(first + layout.bandLines, layout.height);
     const bool last = end == layout.height;
-    filterLines(picture, layout, first, end);
+    filterLines(picture, layout, palette, first, end);
     dataAdler = BandDeflater::adler32(filtered.data() + dictionaryBytes, dataBytes());
 
     // The length goes first, known once the data is.
@@ -67,13 +68,21 @@ void PngBandEncoder::finishLastChunk(unsigned long streamAdler)
 // Packs and filters the band's lines, after those of its dictionary; the line above the
 // first of them is packed too, as the filters' reference. Lines are packed where their
 // filtered bytes go, and filtered there: None leaves them, Up (a line equal to the one above)
-// clears them, and Paeth works from a copy.
-void PngBandEncoder::filterLines(const QImage &picture, const PngLayout &layout, int first, int end)
+// clears them, and Paeth works from a copy. Lines of palette indexes are stored unfiltered
+// unless they repeat the line above: their bytes are no measure that Paeth could predict.
+void PngBandEncoder::filterLines(const QImage &picture, const PngLayout &layout,
+                                 const PngPalette *palette, int first, int end)
 {
     const int dictionaryFirst = std::max(0, first - layout.dictionaryLines);
     const int loadFirst = std::max(0, dictionaryFirst - 1);
     const bool withAlpha = layout.pixelBytes == 4;
-    source.load(picture, loadFirst, end - loadFirst, !withAlpha);
+    source.load(picture, loadFirst, end - loadFirst, palette ? palette->isOpaque() : !withAlpha);
+    const auto pack = [&](const QRgb *pixels, unsigned char *out) {
+        if (palette)
+            palette->index(pixels, layout.width, out);
+        else
+            PngRows::pack(pixels, layout.width, withAlpha, out);
+    };
 
     const size_t packedBytes = layout.lineBytes() - 1;
     for (std::vector<unsigned char> &line : lines)
@@ -86,15 +95,17 @@ void PngBandEncoder::filterLines(const QImage &picture, const PngLayout &layout,
     for (int y = loadFirst; y < end; ++y) {
         const QRgb *pixels = source.line(y - loadFirst);
         if (y < dictionaryFirst) {
-            PngRows::pack(pixels, layout.width, withAlpha, lines[spare].data());
+            pack(pixels, lines[spare].data());
             above = lines[spare].data();
             spare ^= 1;
             continue;
         }
         unsigned char *line = out + 1;
-        PngRows::pack(pixels, layout.width, withAlpha, line);
+        pack(pixels, line);
         const PngRows::Filter filter =
-            PngRows::choose(pixels, layout.width, withAlpha, line, above, packedBytes);
+            !palette ? PngRows::choose(pixels, layout.width, withAlpha, line, above, packedBytes)
+            : above && std::memcmp(line, above, packedBytes) == 0 ? PngRows::Filter::Up
+                                                                  : PngRows::Filter::None;
         out[0] = uchar(filter);
         if (filter == PngRows::Filter::Up) {
             std::memset(line, 0, packedBytes);

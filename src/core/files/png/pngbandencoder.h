@@ -2,6 +2,7 @@
 
 #include "banddeflater.h"
 #include "pnglayout.h"
+#include "pngpalette.h"
 #include "straightband.h"
 
 #include <QImage>
@@ -14,9 +15,11 @@
 class PngBandEncoder
 {
 public:
-    // Encodes band `band` of the layout. The last band's chunk leaves room for the stream's
-    // Adler-32, which only the whole picture gives: finishLastChunk() puts it in.
-    bool encode(const QImage &picture, const PngLayout &layout, int band);
+    // Encodes band `band` of the layout, as indexes into the palette when there is one. The
+    // last band's chunk leaves room for the stream's Adler-32, which only the whole picture
+    // gives: finishLastChunk() puts it in.
+    bool encode(const QImage &picture, const PngLayout &layout, const PngPalette *palette,
+                int band);
 
     // The chunk, ready to write once finished; the Adler-32 and size of the band's data.
     const unsigned char *chunk() const { return bytes.data(); }
@@ -29,7 +32,8 @@ public:
     void finishLastChunk(unsigned long streamAdler);
 
 private:
-    void filterLines(const QImage &picture, const PngLayout &layout, int first, int end);
+    void filterLines(const QImage &picture, const PngLayout &layout, const PngPalette *palette,
+                     int first, int end);
 
     StraightBand source;
     std::vector<unsigned char> lines[2]; // packed lines that are filtered in place

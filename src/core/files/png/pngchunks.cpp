@@ -1,6 +1,7 @@
 #include "pngchunks.h"
 
 #include "pnglayout.h"
+#include "pngpalette.h"
 
 #include <QImage>
 #include <QtEndian>
@@ -28,16 +29,39 @@ std::vector<unsigned char> around(const std::vector<unsigned char> &payload, con
     return out;
 }
 
-std::vector<unsigned char> fileStart(const QImage &picture, const PngLayout &layout)
+// PLTE, and tRNS with the alpha of the colours up to the last translucent one when there is one.
+static void appendPalette(std::vector<unsigned char> &out, const PngPalette &palette)
+{
+    std::vector<unsigned char> colours;
+    std::vector<unsigned char> alphas;
+    for (const QRgb colour : palette.colours()) {
+        colours.insert(colours.end(),
+                       {uchar(qRed(colour)), uchar(qGreen(colour)), uchar(qBlue(colour))});
+        alphas.push_back(uchar(qAlpha(colour)));
+    }
+    const std::vector<unsigned char> plte = around(colours, "PLTE");
+    out.insert(out.end(), plte.begin(), plte.end());
+    while (!alphas.empty() && alphas.back() == 255)
+        alphas.pop_back();
+    if (alphas.empty())
+        return;
+    const std::vector<unsigned char> trns = around(alphas, "tRNS");
+    out.insert(out.end(), trns.begin(), trns.end());
+}
+
+std::vector<unsigned char> fileStart(const QImage &picture, const PngLayout &layout,
+                                     const PngPalette *palette)
 {
     std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<unsigned char> header;
     appendBigEndian(header, quint32(layout.width));
     appendBigEndian(header, quint32(layout.height));
-    // 8 bits per sample; RGB (2) or RGBA (6); deflate; adaptive filters; not interlaced.
-    header.insert(header.end(), {8, uchar(layout.pixelBytes == 4 ? 6 : 2), 0, 0, 0});
+    // 8 bits per sample or index; the colour type; deflate; adaptive filters; not interlaced.
+    header.insert(header.end(), {8, layout.colourType(), 0, 0, 0});
     const std::vector<unsigned char> ihdr = around(header, "IHDR");
     out.insert(out.end(), ihdr.begin(), ihdr.end());
+    if (palette)
+        appendPalette(out, *palette);
     if (picture.dotsPerMeterX() > 0 || picture.dotsPerMeterY() > 0) {
         std::vector<unsigned char> resolution;
         appendBigEndian(resolution, quint32(std::max(picture.dotsPerMeterX(), 0)));

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class PngPalette;
 class QImage;
 struct PngLayout;
 
@@ -16,9 +17,11 @@ void appendBigEndian(std::vector<unsigned char> &out, quint32 value);
 // A whole chunk of the given four-letter type around `payload`.
 std::vector<unsigned char> around(const std::vector<unsigned char> &payload, const char *type);
 
-// The signature, the header and, as Qt writes it whenever the picture has a resolution, the
+// The signature, the header, for an indexed layout the palette (with the colours' alpha when
+// any is translucent) and, as Qt writes it whenever the picture has a resolution, the
 // resolution in pixels per metre.
-std::vector<unsigned char> fileStart(const QImage &picture, const PngLayout &layout);
+std::vector<unsigned char> fileStart(const QImage &picture, const PngLayout &layout,
+                                     const PngPalette *palette = nullptr);
 
 std::vector<unsigned char> fileEnd();
 

@@ -9,14 +9,24 @@ static constexpr size_t bandBytes = size_t(2) << 20;
 // deflate looks back 32 KiB at most.
 static constexpr size_t dictionaryWindow = size_t(32) << 10;
 
-PngLayout PngLayout::of(int width, int height, bool withAlpha)
+static PngLayout withPixelBytes(int width, int height, int pixelBytes)
 {
     PngLayout layout;
     layout.width = width;
     layout.height = height;
-    layout.pixelBytes = withAlpha ? 4 : 3;
+    layout.pixelBytes = pixelBytes;
     const size_t line = layout.lineBytes();
     layout.bandLines = int(std::clamp<size_t>(bandBytes / line, 1, size_t(std::max(height, 1))));
     layout.dictionaryLines = int((dictionaryWindow + line - 1) / line);
     return layout;
+}
+
+PngLayout PngLayout::of(int width, int height, bool withAlpha)
+{
+    return withPixelBytes(width, height, withAlpha ? 4 : 3);
+}
+
+PngLayout PngLayout::indexed(int width, int height)
+{
+    return withPixelBytes(width, height, 1);
 }

@@ -7,7 +7,7 @@ struct PngLayout
 {
     int width = 0;
     int height = 0;
-    int pixelBytes = 3; // 3 for RGB, 4 for RGBA
+    int pixelBytes = 3; // 1 for palette indexes, 3 for RGB, 4 for RGBA
     int bandLines = 1;
     // Lines before a band whose filtered bytes make its dictionary.
     int dictionaryLines = 0;
@@ -17,4 +17,8 @@ struct PngLayout
     int bands() const { return (height + bandLines - 1) / bandLines; }
 
     static PngLayout of(int width, int height, bool withAlpha);
+    // The layout of a picture stored as indexes into a palette.
+    static PngLayout indexed(int width, int height);
+    // The PNG colour type: 3 for palette indexes, 2 for RGB, 6 for RGBA.
+    unsigned char colourType() const { return pixelBytes == 1 ? 3 : pixelBytes == 4 ? 6 : 2; }
 };
