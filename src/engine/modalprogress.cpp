@@ -1,5 +1,12 @@
 #include "modalprogress.h"
 
+static int showAfter = 50;
+
+void ModalProgress::setShowAfter(int milliseconds)
+{
+    showAfter = milliseconds;
+}
+
 ModalProgress::ModalProgress(QWidget *parent, const QString &label, const QString &cancelText,
                              Qt::WindowFlags flags)
     : parent(parent), label(label), cancelText(cancelText), flags(flags)
@@ -28,7 +35,7 @@ void ModalProgress::start(int gridColumns, int gridRows)
     columns = gridColumns;
     dialog = std::make_unique<QProgressDialog>(label, cancelText, 0, gridColumns * gridRows, parent,
                                                flags);
-    dialog->setMinimumDuration(50);
+    dialog->setMinimumDuration(showAfter);
     dialog->setWindowModality(Qt::WindowModal);
 }
 

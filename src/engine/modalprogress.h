@@ -26,6 +26,10 @@ public:
     Progress startOnly();
     void finish();
 
+    // How long work runs before its dialog shows; work done sooner never shows one. Tests
+    // set 0 to reach the dialog of work that is quick on a fast machine.
+    static void setShowAfter(int milliseconds);
+
 private:
     void start(int columns, int rows);
     void rowDone(int rowsDone);

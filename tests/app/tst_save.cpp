@@ -1,3 +1,4 @@
+#include "modalprogress.h"
 #include "testfiles.h"
 #include "windowfixture.h"
 #include "windowprobe.h"
@@ -276,9 +277,11 @@ void TestSave::abortKeepsTheOldFile()
     QFETCH(QString, entry);
     QFETCH(QString, name);
     QFETCH(QString, label);
-    // Width 3000 on the built-in picture: a picture of 880 MB and a page of 49 MB, each longer
-    // to write than the 50 ms after which the dialog shows.
-    convertWith(QStringLiteral("01"), 3000);
+    // Width 1000 on the built-in picture: a picture of thousands of lines and a page of several
+    // pieces, each written with the dialog up from the start, whatever the machine's speed.
+    convertWith(QStringLiteral("01"), 1000);
+    ModalProgress::setShowAfter(0);
+    const auto restore = qScopeGuard([] { ModalProgress::setShowAfter(50); });
     const QByteArray original = "saved last time";
     QVERIFY(TestFiles::writeFile(path(name), original));
 
