@@ -34,11 +34,19 @@ qint64 pictureBytes(const QSize &source, const ConverterSettings &settings, cons
     return bytes;
 }
 
-bool mayStart(qint64 bytes, qint64 held, int converting, int atOnce)
+bool isLarge(qint64 bytes)
 {
-    if (held == 0)
+    return bytes > sharedBytes / 4;
+}
+
+bool mayStart(qint64 bytes, const Held &held, int atOnce)
+{
+    if (held.bytes == 0)
         return true;
-    return converting < atOnce && held + bytes <= std::max(sharedBytes, 2 * bytes);
+    if (held.converting >= atOnce || held.largeConverting ||
+        (isLarge(bytes) && held.converting > 0))
+        return false;
+    return held.bytes + bytes <= std::max(sharedBytes, 2 * bytes);
 }
 
 } // namespace BatchBudget

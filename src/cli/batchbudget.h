@@ -22,9 +22,21 @@ constexpr qint64 sharedBytes = qint64(256) << 20;
 qint64 pictureBytes(const QSize &source, const ConverterSettings &settings, const CellMetrics &cell,
                     Results wanted);
 
-// Whether a picture of `bytes` may start while `held` bytes are held by pictures started
-// before it and not yet written, `converting` of them still being converted, and at most
-// `atOnce` may be converted at once. The first picture always may.
-bool mayStart(qint64 bytes, qint64 held, int converting, int atOnce);
+// A picture that large has its rows shared out to every core: it is converted alone, though
+// the results of the one before it may still be written meanwhile.
+bool isLarge(qint64 bytes);
+
+// What the pictures started and not yet written hold: their bytes, how many of them are still
+// being converted and whether a large one is.
+struct Held
+{
+    qint64 bytes = 0;
+    int converting = 0;
+    bool largeConverting = false;
+};
+
+// Whether a picture of `bytes` may start beside what is held, when at most `atOnce` pictures
+// may be converted at once. The first picture always may.
+bool mayStart(qint64 bytes, const Held &held, int atOnce);
 
 } // namespace BatchBudget

@@ -110,7 +110,7 @@ public:
         if (state.finished || !state.converted || state.writing > 0)
             return;
         state.finished = true;
-        held -= state.bytes;
+        held.bytes -= state.bytes;
         progress.finish(job);
         changed.notify_all();
     }
@@ -125,8 +125,7 @@ public:
     int nextJob = 0;
     std::optional<Candidate> candidate; // the next job, measured, waiting for room
     bool measuring = false;
-    int converting = 0;
-    qint64 held = 0;
+    BatchBudget::Held held;
     int threadsLeft = 0;
     // A result goes to standard output, which may be the bar's terminal: no bar meanwhile.
     std::atomic<bool> standardOutputBusy{false};
@@ -271,9 +270,10 @@ int JobRunner::run()
 
     // One thread more than pictures converted at once, so that results are written while
     // pictures are converted.
+    const int threadCount = std::min(atOnce, jobCount) + 1;
+    shared.threadsLeft = threadCount;
     std::vector<std::thread> threads;
-    shared.threadsLeft = std::min(atOnce, jobCount) + 1;
-    for (int thread = 0; thread < shared.threadsLeft; ++thread)
+    for (int thread = 0; thread < threadCount; ++thread)
         threads.emplace_back([this] { work(); });
 
     int reported = 0;
@@ -348,18 +348,22 @@ void JobRunner::work()
             shared.settle(write.job);
             continue;
         }
-        if (shared.candidate && BatchBudget::mayStart(shared.candidate->bytes, shared.held,
-                                                      shared.converting, shared.atOnce)) {
+        if (shared.candidate &&
+            BatchBudget::mayStart(shared.candidate->bytes, shared.held, shared.atOnce)) {
             const Batch::Candidate start = *shared.candidate;
             shared.candidate.reset();
+            const bool large = BatchBudget::isLarge(start.bytes);
             shared.jobs[size_t(start.job)].bytes = start.bytes;
-            shared.held += start.bytes;
-            ++shared.converting;
+            shared.held.bytes += start.bytes;
+            ++shared.held.converting;
+            shared.held.largeConverting = large;
             shared.changed.notify_all();
             lock.unlock();
             const bool converted = convert(start.job);
             lock.lock();
-            --shared.converting;
+            --shared.held.converting;
+            if (large)
+                shared.held.largeConverting = false;
             Batch::Job &job = shared.jobs[size_t(start.job)];
             job.written = job.written && converted;
             job.converted = true;
@@ -379,7 +383,7 @@ void JobRunner::work()
             continue;
         }
         if (shared.nextJob >= jobCount && !shared.candidate && !shared.measuring &&
-            shared.converting == 0)
+            shared.held.converting == 0)
             break;
         shared.changed.wait(lock);
     }
@@ -475,10 +479,21 @@ bool JobRunner::stopped() const
 {
     if (stopping)
         return true;
-    const std::lock_guard<std::mutex> lock(stopMutex);
-    if (!stopping && stopRequested && stopRequested())
+    {
+        const std::lock_guard<std::mutex> lock(stopMutex);
+        if (stopping || !stopRequested || !stopRequested())
+            return stopping;
         stopping = true;
-    return stopping;
+    }
+    // Threads waiting for room or work have their own look at the stop: they leave. Taking
+    // the lock first means none is between its look and its wait.
+    if (batch) {
+        {
+            const std::lock_guard<std::mutex> lock(batch->mutex);
+        }
+        batch->changed.notify_all();
+    }
+    return true;
 }
 
 // The library's last remark on this thread, when it adds to the line, says what went wrong

@@ -502,20 +502,28 @@ void TestJobRunner::budget_data()
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<qint64>("held");
     QTest::addColumn<int>("converting");
+    QTest::addColumn<bool>("largeConverting");
     QTest::addColumn<int>("atOnce");
     QTest::addColumn<bool>("mayStart");
 
     constexpr qint64 MiB = qint64(1) << 20;
-    QTest::newRow("first picture, however large") << 4000 * MiB << qint64(0) << 0 << 1 << true;
-    QTest::newRow("small beside small") << 3 * MiB << 6 * MiB << 2 << 4 << true;
-    QTest::newRow("no more than at once") << 3 * MiB << 6 * MiB << 2 << 2 << false;
-    QTest::newRow("small ones fill the shared room") << 3 * MiB << 254 * MiB << 1 << 4 << false;
+    QTest::newRow("first picture, however large")
+        << 4000 * MiB << qint64(0) << 0 << false << 1 << true;
+    QTest::newRow("small beside small") << 3 * MiB << 6 * MiB << 2 << false << 4 << true;
+    QTest::newRow("no more than at once") << 3 * MiB << 6 * MiB << 2 << false << 2 << false;
+    QTest::newRow("small ones fill the shared room")
+        << 3 * MiB << 254 * MiB << 1 << false << 4 << false;
     QTest::newRow("large one while the one before is written")
-        << 200 * MiB << 200 * MiB << 0 << 2 << true;
-    QTest::newRow("large one while the one before is converted")
-        << 200 * MiB << 200 * MiB << 1 << 2 << true;
-    QTest::newRow("never a third large one") << 200 * MiB << 400 * MiB << 0 << 8 << false;
-    QTest::newRow("small one after a large one") << 3 * MiB << 300 * MiB << 0 << 2 << false;
+        << 200 * MiB << 200 * MiB << 0 << false << 2 << true;
+    QTest::newRow("large one waits for a conversion")
+        << 200 * MiB << 3 * MiB << 1 << false << 2 << false;
+    QTest::newRow("nothing beside a large conversion")
+        << 3 * MiB << 200 * MiB << 1 << true << 4 << false;
+    QTest::newRow("never a third large one") << 200 * MiB << 400 * MiB << 0 << false << 8 << false;
+    QTest::newRow("small one after a large one written")
+        << 3 * MiB << 100 * MiB << 0 << false << 2 << true;
+    QTest::newRow("small one after a larger one written")
+        << 3 * MiB << 300 * MiB << 0 << false << 2 << false;
 }
 
 void TestJobRunner::budget()
@@ -523,9 +531,10 @@ void TestJobRunner::budget()
     QFETCH(qint64, bytes);
     QFETCH(qint64, held);
     QFETCH(int, converting);
+    QFETCH(bool, largeConverting);
     QFETCH(int, atOnce);
     QFETCH(bool, mayStart);
-    QCOMPARE(BatchBudget::mayStart(bytes, held, converting, atOnce), mayStart);
+    QCOMPARE(BatchBudget::mayStart(bytes, {held, converting, largeConverting}, atOnce), mayStart);
 }
 
 // The estimate covers the picture and the runeprint picture the conversion makes of it, and
