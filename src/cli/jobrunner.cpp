@@ -68,7 +68,8 @@ struct JobRunner::PendingWrite
 };
 
 // What the threads of one run share: the jobs' states, the results waiting to be written and
-// the memory the pictures started hold. Every member but the progress is guarded by `mutex`.
+// the memory the pictures started hold. Every member but the progress and the flag for standard
+// output, which guard themselves, is guarded by `mutex`.
 class JobRunner::Batch
 {
 public:
