@@ -44,6 +44,8 @@ struct CliOptions
     // Without one, each picture is seeded as the window seeds a conversion: with the clock.
     std::optional<quint32> seed;
     bool quiet = false;
+    // At most this many pictures are converted at once; 0 for one per processor core.
+    int picturesAtOnce = 0;
     // Created when missing; empty when the results go to files named one by one.
     QString outputFolder;
     QList<ConversionJob> jobs;

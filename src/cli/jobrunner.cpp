@@ -1,5 +1,6 @@
 #include "jobrunner.h"
 
+#include "batchbudget.h"
 #include "charactersupply.h"
 #include "choices.h"
 #include "conversion.h"
@@ -9,42 +10,175 @@
 #include "progressbar.h"
 #include "resultnames.h"
 #include "resultwriter.h"
+#include "runprogress.h"
 #include "shownnames.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-// Writes each result of one job as the conversion delivers it, and shows each result on the
-// progress bar. Every progress it gives asks the runner's one question: stop now?
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A job's problems are reported in the order one conversion after another meets them: the
+// opening, then for each result in order the failure to make it and those to write it, output
+// by output.
+constexpr int openingOrder = -1;
+
+int makingOrder(Result result)
+{
+    return int(std::find(std::begin(resultsInOrder), std::end(resultsInOrder), result) -
+               std::begin(resultsInOrder)) *
+           1024;
+}
+
+int writingOrder(Result result, int output)
+{
+    return makingOrder(result) + 1 + output;
+}
+
+// The stages of a job on the progress bar: each result made and each file written.
+int stagesOf(const ConversionJob &job)
+{
+    int stages = int(job.outputs.size());
+    for (const Result result : resultsInOrder)
+        stages += job.wanted().testFlag(result) ? 1 : 0;
+    return stages;
+}
+
+// How often the calling thread of run() redraws the bar and asks whether to stop while the
+// threads work.
+constexpr std::chrono::milliseconds redrawInterval(40);
+
+} // namespace
+
+// A result made and waiting to be written to one of its outputs.
+struct JobRunner::PendingWrite
+{
+    int job = 0;
+    int order = 0;
+    OutputTarget output;
+    std::function<ResultWriter::Outcome(const OutputTarget &, const Progress &)> write;
+};
+
+// What the threads of one run share: the jobs' states, the results waiting to be written and
+// the memory the pictures started hold. Every member but the progress and the flag for standard
+// output, which guard themselves, is guarded by `mutex`.
+class JobRunner::Batch
+{
+public:
+    struct Line
+    {
+        int order = 0;
+        QString text;
+    };
+    struct Job
+    {
+        qint64 bytes = 0; // held from its start until its results are written
+        bool converted = false;
+        int writing = 0; // results made and not yet written
+        bool finished = false;
+        bool written = true;
+        std::vector<Line> lines;
+    };
+    struct Candidate
+    {
+        int job = 0;
+        qint64 bytes = 0;
+    };
+
+    Batch(const QList<ConversionJob> &list, int atOnce)
+        : atOnce(atOnce), progress([&] {
+              std::vector<int> stages;
+              for (const ConversionJob &job : list)
+                  stages.push_back(stagesOf(job));
+              return stages;
+          }())
+    {
+        jobs.resize(size_t(list.size()));
+    }
+
+    // Once a job is converted and its results written, its memory is free for the next.
+    void settle(int job)
+    {
+        Job &state = jobs[size_t(job)];
+        if (state.finished || !state.converted || state.writing > 0)
+            return;
+        state.finished = true;
+        held.bytes -= state.bytes;
+        progress.finish(job);
+        changed.notify_all();
+    }
+
+    const int atOnce;
+    RunProgress progress;
+    std::mutex mutex;
+    // Work for the threads, or a job finished for the calling thread.
+    std::condition_variable changed;
+    std::vector<Job> jobs;
+    std::deque<PendingWrite> writes;
+    int nextJob = 0;
+    std::optional<Candidate> candidate; // the next job, measured, waiting for room
+    bool measuring = false;
+    BatchBudget::Held held;
+    int threadsLeft = 0;
+    // A result goes to standard output, which may be the bar's terminal: no bar meanwhile.
+    std::atomic<bool> standardOutputBusy{false};
+};
+
+// Hands each result of one job, as the conversion delivers it, to the threads that write, and
+// shows each result on the progress bar. Every progress it gives asks the runner's one
+// question: stop now?
 class JobRunner::JobSink : public ResultSink
 {
 public:
-    JobSink(const JobRunner &runner, const ConversionJob &job) : runner(runner), job(job) {}
+    JobSink(JobRunner &runner, int job)
+        : runner(runner), batch(*runner.batch), job(job), outputs(runner.options.jobs[job].outputs)
+    {
+    }
 
     bool written = true;
 
     Progress progress(Result result) override
     {
-        return runner.progress(ShownNames::name(QFileInfo(job.picture).fileName()) +
-                               QStringLiteral(": ") + ResultNames::label(result));
+        stage = batch.progress.begin(
+            job, ShownNames::name(QFileInfo(runner.options.jobs[job].picture).fileName()) +
+                     QStringLiteral(": ") + ResultNames::label(result));
+        Progress progress = batch.progress.progress(stage);
+        progress.stopRequested = [this] { return runner.stopped(); };
+        return progress;
     }
 
     // A result the stop cut short is left out.
     void takePicture(PictureResult &&result) override
     {
-        if (!runner.stopped() && madeWell(result.error, Result::Picture))
-            write(Result::Picture, [&](const OutputTarget &output, const Progress &progress) {
-                return runner.writer.writePicture(result.picture, output.pictureFormat, output.path,
-                                                  progress);
-            });
+        batch.progress.end(stage);
+        if (runner.stopped() || !madeWell(result.error, Result::Picture))
+            return;
+        ResultWriter &writer = runner.writer;
+        const QImage picture = std::move(result.picture);
+        queue(Result::Picture,
+              [&writer, picture](const OutputTarget &output, const Progress &progress) {
+                  return writer.writePicture(picture, output.pictureFormat, output.path, progress);
+              });
     }
 
     void takeText(Result kind, TextResult &&result) override
     {
-        if (!runner.stopped() && madeWell(result.error, kind))
-            write(kind, [&](const OutputTarget &output, const Progress &progress) {
-                return runner.writer.writeText(result.text, output.path, progress);
-            });
+        batch.progress.end(stage);
+        if (runner.stopped() || !madeWell(result.error, kind))
+            return;
+        ResultWriter &writer = runner.writer;
+        const QString text = std::move(result.text);
+        queue(kind, [&writer, text](const OutputTarget &output, const Progress &progress) {
+            return writer.writeText(text, output.path, progress);
+        });
     }
 
 private:
@@ -57,53 +191,43 @@ private:
         written = false;
         if (error == ConversionError::EmptyGrid || error == ConversionError::TooManyCharacters) {
             if (!gridReported)
-                runner.fail(job, error == ConversionError::EmptyGrid
-                                     ? QStringLiteral("the picture gives no characters at this "
-                                                      "width; use a larger --width")
-                                     : QStringLiteral("the picture gives too many characters at "
-                                                      "this width (more than %1 rows or %2 in "
-                                                      "all); use a smaller --width")
-                                           .arg(GridRules::GridSideLimit)
-                                           .arg(GridRules::GridCellLimit));
+                runner.fail(job, makingOrder(result),
+                            error == ConversionError::EmptyGrid
+                                ? QStringLiteral("the picture gives no characters at this "
+                                                 "width; use a larger --width")
+                                : QStringLiteral("the picture gives too many characters at "
+                                                 "this width (more than %1 rows or %2 in "
+                                                 "all); use a smaller --width")
+                                      .arg(GridRules::GridSideLimit)
+                                      .arg(GridRules::GridCellLimit));
             gridReported = true;
         } else {
-            runner.fail(job, QStringLiteral("cannot make %1: %2; try a smaller --width or "
-                                            "--font-size")
-                                 .arg(ResultNames::described(result),
-                                      QLatin1String(conversionErrorReason(error))));
+            runner.fail(job, makingOrder(result),
+                        QStringLiteral("cannot make %1: %2; try a smaller --width or "
+                                       "--font-size")
+                            .arg(ResultNames::described(result),
+                                 QLatin1String(conversionErrorReason(error))));
         }
         return false;
     }
 
-    // The bar shows the writing of a result too, a large picture's in particular.
-    Progress writingProgress(const OutputTarget &output) const
+    template <typename Write> void queue(Result kind, const Write &writeOne)
     {
-        if (output.toStandardOutput())
-            return runner.progress({});
-        return runner.progress(
-            QStringLiteral("writing %1").arg(ShownNames::name(QFileInfo(output.path).fileName())));
-    }
-
-    template <typename Write> void write(Result kind, const Write &writeOne)
-    {
-        for (const OutputTarget &output : job.outputs) {
-            if (output.kind != kind || runner.stopped())
+        const std::lock_guard<std::mutex> lock(batch.mutex);
+        for (int output = 0; output < outputs.size(); ++output) {
+            if (outputs[output].kind != kind)
                 continue;
-            // Standard output may be the terminal that shows the bar.
-            if (output.toStandardOutput() && runner.bar)
-                runner.bar->clear();
-            const ResultWriter::Outcome outcome = writeOne(output, writingProgress(output));
-            if (!outcome.written() && !runner.stopped()) {
-                runner.fail(job, QStringLiteral("cannot write %1: %2")
-                                     .arg(ShownNames::name(output.path),
-                                          ShownNames::oneLine(outcome.reason)));
-                written = false;
-            }
+            batch.writes.push_back({job, writingOrder(kind, output), outputs[output], writeOne});
+            ++batch.jobs[size_t(job)].writing;
         }
+        batch.changed.notify_all();
     }
 
-    const JobRunner &runner;
-    const ConversionJob &job;
+    JobRunner &runner;
+    Batch &batch;
+    const int job;
+    const QList<OutputTarget> &outputs;
+    int stage = -1;
     bool gridReported = false;
 };
 
@@ -111,6 +235,8 @@ JobRunner::JobRunner(const CliOptions &options, ResultWriter &writer, Reporter r
     : options(options), writer(writer), report(std::move(report))
 {
 }
+
+JobRunner::~JobRunner() = default;
 
 void JobRunner::setPictureRenderer(const PictureRenderer &pictureRenderer)
 {
@@ -134,18 +260,151 @@ int JobRunner::run()
                    .arg(ShownNames::name(options.outputFolder)));
         return ExitSomeFailed;
     }
-    bool allWritten = true;
-    for (const ConversionJob &job : options.jobs) {
-        allWritten = convert(job) && allWritten;
-        if (stopped()) {
-            report(QStringLiteral("interrupted"));
-            return ExitInterrupted;
+    // Measured here, on the thread that owns the screens.
+    cell = CellMetrics::measure(options.settings.fontsize, CellMetrics::screenDpi());
+    const int atOnce = options.picturesAtOnce > 0
+                           ? options.picturesAtOnce
+                           : std::max(1, int(std::thread::hardware_concurrency()));
+    Batch shared(options.jobs, atOnce);
+    batch = &shared;
+    const int jobCount = int(options.jobs.size());
+
+    // One thread more than pictures converted at once, so that results are written while
+    // pictures are converted.
+    const int threadCount = std::min(atOnce, jobCount) + 1;
+    shared.threadsLeft = threadCount;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < threadCount; ++thread)
+        threads.emplace_back([this] { work(); });
+
+    int reported = 0;
+    const auto reportJob = [&](Batch::Job &job) {
+        std::vector<Batch::Line> lines = std::move(job.lines);
+        std::stable_sort(
+            lines.begin(), lines.end(),
+            [](const Batch::Line &a, const Batch::Line &b) { return a.order < b.order; });
+        for (const Batch::Line &line : lines) {
+            const auto terminal = LibraryNotes::holdStandardError();
+            report(line.text);
         }
+    };
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    for (;;) {
+        while (reported < jobCount && shared.jobs[size_t(reported)].finished) {
+            Batch::Job &job = shared.jobs[size_t(reported++)];
+            lock.unlock();
+            reportJob(job);
+            lock.lock();
+        }
+        if (shared.threadsLeft == 0)
+            break;
+        shared.changed.wait_for(lock, redrawInterval);
+        lock.unlock();
+        stopped();
+        if (bar) {
+            const auto terminal = LibraryNotes::holdStandardError();
+            if (!shared.standardOutputBusy)
+                bar->show(shared.progress.label(), shared.progress.percent());
+        }
+        lock.lock();
     }
+    lock.unlock();
+    for (std::thread &thread : threads)
+        thread.join();
+    // After a stop, what the jobs that ran met.
+    while (reported < jobCount)
+        reportJob(shared.jobs[size_t(reported++)]);
+    batch = nullptr;
+
+    if (stopping) {
+        report(QStringLiteral("interrupted"));
+        return ExitInterrupted;
+    }
+    const bool allWritten = std::all_of(shared.jobs.begin(), shared.jobs.end(),
+                                        [](const Batch::Job &job) { return job.written; });
     return allWritten ? ExitSuccess : ExitSomeFailed;
 }
 
-bool JobRunner::convert(const ConversionJob &job)
+// A thread of the run: writes the results made, which frees their memory, before it starts a
+// picture; measures the next picture when none waits for room.
+void JobRunner::work()
+{
+    Batch &shared = *batch;
+    const int jobCount = int(options.jobs.size());
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    for (;;) {
+        if (stopping) {
+            shared.candidate.reset();
+            shared.nextJob = jobCount;
+        }
+        if (!shared.writes.empty()) {
+            const PendingWrite write = std::move(shared.writes.front());
+            shared.writes.pop_front();
+            lock.unlock();
+            const bool written = writeOut(write);
+            lock.lock();
+            Batch::Job &job = shared.jobs[size_t(write.job)];
+            job.written = job.written && written;
+            --job.writing;
+            shared.settle(write.job);
+            continue;
+        }
+        if (shared.candidate &&
+            BatchBudget::mayStart(shared.candidate->bytes, shared.held, shared.atOnce)) {
+            const Batch::Candidate start = *shared.candidate;
+            shared.candidate.reset();
+            const bool large = BatchBudget::isLarge(start.bytes);
+            shared.jobs[size_t(start.job)].bytes = start.bytes;
+            shared.held.bytes += start.bytes;
+            ++shared.held.converting;
+            shared.held.largeConverting = large;
+            shared.changed.notify_all();
+            lock.unlock();
+            const bool converted = convert(start.job);
+            lock.lock();
+            --shared.held.converting;
+            if (large)
+                shared.held.largeConverting = false;
+            Batch::Job &job = shared.jobs[size_t(start.job)];
+            job.written = job.written && converted;
+            job.converted = true;
+            shared.settle(start.job);
+            shared.changed.notify_all();
+            continue;
+        }
+        if (!shared.candidate && !shared.measuring && shared.nextJob < jobCount) {
+            const int job = shared.nextJob++;
+            shared.measuring = true;
+            lock.unlock();
+            const qint64 bytes = measure(job);
+            lock.lock();
+            shared.measuring = false;
+            shared.candidate = Batch::Candidate{job, bytes};
+            shared.changed.notify_all();
+            continue;
+        }
+        if (shared.nextJob >= jobCount && !shared.candidate && !shared.measuring &&
+            shared.held.converting == 0)
+            break;
+        shared.changed.wait(lock);
+    }
+    --shared.threadsLeft;
+    shared.changed.notify_all();
+}
+
+// What the job's picture will hold, from the size its file claims.
+qint64 JobRunner::measure(int job) const
+{
+    const ConversionJob &conversion = options.jobs[job];
+    QSize size;
+    {
+        const LibraryNotes::StandardErrorCapture capture;
+        size = PictureFile::claimedSize(conversion.picture);
+    }
+    return BatchBudget::pictureBytes(size, options.settings, *cell, conversion.wanted());
+}
+
+bool JobRunner::convert(int job)
 {
     LibraryNotes::takeLast();
     if (stopped())
@@ -155,44 +414,97 @@ bool JobRunner::convert(const ConversionJob &job)
         return false;
     Conversion conversion(&picture, options.settings,
                           options.seed.value_or(CharacterSupply::clockSeed()));
+    conversion.setCell(*cell);
     conversion.setPictureRenderer(renderer);
     JobSink sink(*this, job);
-    conversion.run(job.wanted(), sink);
+    conversion.run(options.jobs[job].wanted(), sink);
     return sink.written && !stopped();
 }
 
 // The picture as the window holds it once it is open and its effects are on.
-QImage JobRunner::openPicture(const ConversionJob &job)
+QImage JobRunner::openPicture(int job)
 {
+    const ConversionJob &conversion = options.jobs[job];
     QString problem;
     QImage picture;
     {
         const LibraryNotes::StandardErrorCapture capture;
-        picture = PictureFile::open(job.picture, &problem);
+        picture = PictureFile::read(conversion.picture, &problem);
     }
+    if (!picture.isNull())
+        picture = PictureFile::toWorkingFormat(std::move(picture), &problem);
     if (picture.isNull()) {
-        fail(job, QStringLiteral("cannot open the picture: %1").arg(ShownNames::oneLine(problem)));
+        fail(job, openingOrder,
+             QStringLiteral("cannot open the picture: %1").arg(ShownNames::oneLine(problem)));
         return picture;
     }
     Choices::applyEffects(picture, options.effects);
     return picture;
 }
 
-// The bar's stage for the label, when there is a bar and a label; the stop question always.
-Progress JobRunner::progress(const QString &label) const
+// Writes one result where it goes, showing it on the bar; a failure is the job's problem.
+bool JobRunner::writeOut(const PendingWrite &write)
 {
-    Progress progress;
-    if (bar && !label.isEmpty())
-        progress = bar->stage(label);
+    LibraryNotes::takeLast();
+    if (stopped())
+        return false;
+    const bool toStandardOutput = write.output.toStandardOutput();
+    if (toStandardOutput) {
+        // Standard output may be the terminal that shows the bar.
+        const auto terminal = LibraryNotes::holdStandardError();
+        batch->standardOutputBusy = true;
+        if (bar)
+            bar->clear();
+    }
+    const int stage = batch->progress.begin(
+        write.job, toStandardOutput
+                       ? QString()
+                       : QStringLiteral("writing %1")
+                             .arg(ShownNames::name(QFileInfo(write.output.path).fileName())));
+    Progress progress = batch->progress.progress(stage);
     progress.stopRequested = [this] { return stopped(); };
-    return progress;
+    const ResultWriter::Outcome outcome = write.write(write.output, progress);
+    batch->progress.end(stage);
+    batch->standardOutputBusy = false;
+    if (!outcome.written() && !stopped()) {
+        fail(write.job, write.order,
+             QStringLiteral("cannot write %1: %2")
+                 .arg(ShownNames::name(write.output.path), ShownNames::oneLine(outcome.reason)));
+        return false;
+    }
+    return outcome.written();
 }
 
-// The library's last remark, when it adds to the line, says what went wrong inside it.
-void JobRunner::fail(const ConversionJob &job, const QString &problem) const
+// The caller's question, asked by one thread at a time; once it says stop, the run stops.
+bool JobRunner::stopped() const
+{
+    if (stopping)
+        return true;
+    {
+        const std::lock_guard<std::mutex> lock(stopMutex);
+        if (stopping || !stopRequested || !stopRequested())
+            return stopping;
+        stopping = true;
+    }
+    // Threads waiting for room or work have their own look at the stop: they leave. Taking
+    // the lock first means none is between its look and its wait.
+    if (batch) {
+        {
+            const std::lock_guard<std::mutex> lock(batch->mutex);
+        }
+        batch->changed.notify_all();
+    }
+    return true;
+}
+
+// The library's last remark on this thread, when it adds to the line, says what went wrong
+// inside it.
+void JobRunner::fail(int job, int order, const QString &problem) const
 {
     const QString note = LibraryNotes::takeLast();
     const QString detail =
         note.isEmpty() || problem.contains(note) ? QString() : QStringLiteral(" (%1)").arg(note);
-    report(ShownNames::name(job.picture) + QStringLiteral(": ") + problem + detail);
+    const std::lock_guard<std::mutex> lock(batch->mutex);
+    batch->jobs[size_t(job)].lines.push_back({order, ShownNames::name(options.jobs[job].picture) +
+                                                         QStringLiteral(": ") + problem + detail});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cellmetrics.h"
 #include "clioptions.h"
 #include "picturerenderer.h"
 #include "progress.h"
@@ -7,15 +8,24 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 class ProgressBar;
 class ResultWriter;
 
 // Converts each picture of the options and writes the results its job asks for, with the
 // window's steps: the picture opened and its effects applied as the window does, then one
-// Conversion, seeded as the window seeds it. Each result is written as soon as it is made.
-// A picture that fails is reported and the rest still run.
+// Conversion, seeded as the window seeds it. A picture that fails is reported and the rest
+// still run.
+//
+// Pictures are converted side by side on threads of their own, as many at once as the options
+// allow and as the memory budget (BatchBudget) lets in, and each result is written by another
+// thread as soon as it is made, while the next is made. What the user sees does not depend on
+// that: the bytes of every result, the problems, reported in the order of the pictures, and the
+// exit code are those of converting one picture after another.
 class JobRunner
 {
 public:
@@ -23,25 +33,31 @@ public:
     using Reporter = std::function<void(const QString &problem)>;
 
     JobRunner(const CliOptions &options, ResultWriter &writer, Reporter report);
+    ~JobRunner();
 
     // How the runeprint picture gets its memory and pixels; PictureRenderer's own by default.
     void setPictureRenderer(const PictureRenderer &renderer);
+    // Drawn and reported to from the calling thread of run() only.
     void setProgressBar(ProgressBar *bar);
     // The one question every step of the run asks: true ends the run with nothing more
-    // written and no file left half-written.
+    // written and no file left half-written. Asked from the run's threads, one at a time.
     void setStopCheck(std::function<bool()> stopRequested);
 
     // Runs every job; returns the exit code.
     int run();
 
 private:
+    class Batch;
     class JobSink;
+    struct PendingWrite;
 
-    bool convert(const ConversionJob &job);
-    QImage openPicture(const ConversionJob &job);
-    Progress progress(const QString &label) const;
-    bool stopped() const { return stopRequested && stopRequested(); }
-    void fail(const ConversionJob &job, const QString &problem) const;
+    void work();
+    qint64 measure(int job) const;
+    bool convert(int job);
+    QImage openPicture(int job);
+    bool writeOut(const PendingWrite &write);
+    bool stopped() const;
+    void fail(int job, int order, const QString &problem) const;
 
     const CliOptions &options;
     ResultWriter &writer;
@@ -49,4 +65,8 @@ private:
     PictureRenderer renderer;
     ProgressBar *bar = nullptr;
     std::function<bool()> stopRequested;
+    mutable std::mutex stopMutex;
+    mutable std::atomic<bool> stopping{false};
+    std::optional<CellMetrics> cell;
+    Batch *batch = nullptr; // while run() runs
 };

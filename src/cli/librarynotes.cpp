@@ -2,7 +2,6 @@
 
 #include "shownnames.h"
 
-#include <QMutex>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -16,16 +15,21 @@ namespace LibraryNotes {
 
 namespace {
 
-QMutex mutex;
-QString last;
+// Qt's message handler runs on the thread that speaks, which is the thread whose picture the
+// remark is about.
+thread_local QString last;
+
+std::mutex &standardError()
+{
+    static std::mutex shared;
+    return shared;
+}
 
 void keep(const QString &message)
 {
     const QString trimmed = message.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    const QMutexLocker locker(&mutex);
-    last = trimmed;
+    if (!trimmed.isEmpty())
+        last = trimmed;
 }
 
 void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
@@ -42,14 +46,18 @@ void install()
 
 QString takeLast()
 {
-    const QMutexLocker locker(&mutex);
     const QString note = ShownNames::oneLine(last);
     last.clear();
     return note;
 }
 
+std::unique_lock<std::mutex> holdStandardError()
+{
+    return std::unique_lock<std::mutex>(standardError());
+}
+
 #ifdef Q_OS_UNIX
-StandardErrorCapture::StandardErrorCapture()
+StandardErrorCapture::StandardErrorCapture() : exclusive(standardError())
 {
     std::fflush(stderr);
     FILE *file = std::tmpfile();
@@ -86,7 +94,7 @@ StandardErrorCapture::~StandardErrorCapture()
         keep(lines.constLast());
 }
 #else
-StandardErrorCapture::StandardErrorCapture() = default;
+StandardErrorCapture::StandardErrorCapture() : exclusive(standardError()) {}
 StandardErrorCapture::~StandardErrorCapture() = default;
 #endif
 

@@ -88,7 +88,11 @@ OptionParser::OptionParser()
                           "repeated (default: the seconds since midnight, as the window does)."),
            QStringLiteral("n")),
       quiet({QStringLiteral("q"), QStringLiteral("quiet")},
-            QStringLiteral("Shows no progress bar."))
+            QStringLiteral("Shows no progress bar.")),
+      jobs({QStringLiteral("j"), QStringLiteral("jobs")},
+           QStringLiteral("Converts at most n pictures at once (default: one per processor "
+                          "core); large pictures fewer, as memory allows, each on all cores."),
+           QStringLiteral("n"))
 {
     parser.setApplicationDescription(
         QStringLiteral("Turns pictures into runeprints, as RUNEPRINT Converter's \"Convert!\" "
@@ -96,10 +100,10 @@ OptionParser::OptionParser()
     parser.addPositionalArgument(QStringLiteral("pictures"),
                                  QStringLiteral("The pictures to convert."),
                                  QStringLiteral("picture..."));
-    parser.addOptions({png,    jpg,      bmp,        image,        svg,        html,
-                       ansi,   ascii,    outDir,     formats,      characters, sequence,
-                       random, fontSize, width,      background,   invert,     grayscale,
-                       seed,   quiet,    helpOption, versionOption});
+    parser.addOptions({png,    jpg,      bmp,    image,      svg,          html,
+                       ansi,   ascii,    outDir, formats,    characters,   sequence,
+                       random, fontSize, width,  background, invert,       grayscale,
+                       seed,   quiet,    jobs,   helpOption, versionOption});
 }
 
 QString OptionParser::helpText() const
@@ -195,6 +199,14 @@ QString OptionParser::readSettings(CliOptions &options) const
     }
     options.effects = {parser.isSet(invert), parser.isSet(grayscale)};
     options.quiet = parser.isSet(quiet);
+    if (parser.isSet(jobs)) {
+        const std::optional<int> count = OptionValues::picturesAtOnce(parser.value(jobs));
+        if (!count)
+            return badValue(QStringLiteral("jobs"), parser.value(jobs),
+                            QStringLiteral("use a whole number from 1 to %1")
+                                .arg(OptionValues::mostPicturesAtOnce));
+        options.picturesAtOnce = *count;
+    }
     return {};
 }
 

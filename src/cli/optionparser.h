@@ -47,6 +47,6 @@ private:
     QCommandLineOption versionOption;
     QCommandLineOption png, jpg, bmp, image, svg, html, ansi, ascii, outDir, formats;
     QCommandLineOption characters, sequence, random, fontSize, width, background, invert, grayscale,
-        seed, quiet;
+        seed, quiet, jobs;
     int terminalColumns = 0;
 };

@@ -86,6 +86,14 @@ std::optional<quint32> seed(const QString &value)
     return ok ? std::optional<quint32>(number) : std::nullopt;
 }
 
+std::optional<int> picturesAtOnce(const QString &value)
+{
+    const std::optional<int> count = wholeNumber(value);
+    if (!count || *count < 1 || *count > mostPicturesAtOnce)
+        return std::nullopt;
+    return count;
+}
+
 // A picture format's suffix, a result's suffix, or "ascii" for the text.
 static std::optional<OutputTarget> resultType(const QString &name)
 {

@@ -34,6 +34,10 @@ std::optional<QColor> background(const QString &value);
 
 std::optional<quint32> seed(const QString &value);
 
+// How many pictures may be converted at once: a whole number from 1 to mostPicturesAtOnce.
+constexpr int mostPicturesAtOnce = 256;
+std::optional<int> picturesAtOnce(const QString &value);
+
 // The results in a comma-separated list of png, jpg (or jpeg), bmp, svg, html, ans and txt (or
 // ascii), in the order given, each once. The empty list is refused.
 std::optional<QList<OutputTarget>> resultTypes(const QString &value);

@@ -2,6 +2,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int barWidth = 30;
@@ -11,35 +13,28 @@ constexpr char eraseLine[] = "\r\x1b[K";
 
 } // namespace
 
-ProgressBar::ProgressBar(QIODevice *terminal, int delay) : terminal(terminal), delay(delay) {}
-
-Progress ProgressBar::stage(const QString &stageLabel)
+ProgressBar::ProgressBar(QIODevice *terminal, int delay) : terminal(terminal), delay(delay)
 {
-    Progress progress;
-    progress.started = [this, stageLabel](int, int stageRows) {
-        clear();
-        label = stageLabel.size() > labelWidth
-                    ? QStringLiteral("...") + stageLabel.right(labelWidth - 3)
-                    : stageLabel;
-        rows = stageRows;
-        shownPercent = -1;
-        clock.start();
-    };
-    progress.advanced = [this](int rowsDone) { advance(rowsDone); };
-    return progress;
+    clock.start();
 }
 
-void ProgressBar::advance(int rowsDone)
+void ProgressBar::show(const QString &label, int percent)
 {
-    if (rows <= 0 || clock.elapsed() < delay)
+    if (clock.elapsed() < delay)
         return;
-    const int percent = int(qint64(rowsDone) * 100 / rows);
-    if (percent == shownPercent)
+    const QString fitted =
+        label.size() > labelWidth ? QStringLiteral("...") + label.right(labelWidth - 3) : label;
+    percent = std::clamp(percent, 0, 100);
+    if (shown && fitted == shownLabel && percent == shownPercent)
         return;
+    // A shorter label would leave the end of the longer one behind.
+    if (shown && fitted.size() < shownLabel.size())
+        terminal->write(eraseLine);
+    shownLabel = fitted;
     shownPercent = percent;
     const int filled = percent * barWidth / 100;
     const QString line = QStringLiteral("\r%1 [%2%3] %4%")
-                             .arg(label, QString(filled, QLatin1Char('#')),
+                             .arg(fitted, QString(filled, QLatin1Char('#')),
                                   QString(barWidth - filled, QLatin1Char(' ')))
                              .arg(percent, 3);
     terminal->write(line.toUtf8());

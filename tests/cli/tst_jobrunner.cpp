@@ -1,13 +1,16 @@
+#include "batchbudget.h"
 #include "clifixtures.h"
 #include "jobrunner.h"
 #include "progressbar.h"
 #include "resultwriter.h"
+#include "runprogress.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 using CliFixtures::contents;
@@ -57,7 +60,8 @@ private slots:
     void initTestCase();
     void init();
 
-    void batchGoesOnPastAFailure();
+    void batchMatchesOneAtATime_data();
+    void batchMatchesOneAtATime();
     void unreadablePicture_data();
     void unreadablePicture();
     void largePhotographOpens();
@@ -69,9 +73,15 @@ private slots:
     void standardOutput_data();
     void standardOutput();
     void stopLeavesNoResult();
+    void interruptedBatchLeavesNoPartialFile_data();
+    void interruptedBatchLeavesNoPartialFile();
     void progressBar_data();
     void progressBar();
     void progressBarWaits();
+    void runProgress();
+    void budget_data();
+    void budget();
+    void budgetEstimate();
 
 private:
     QString path(const QString &name) const { return work->filePath(name); }
@@ -90,36 +100,65 @@ void TestJobRunner::init()
     QVERIFY(work->isValid());
 }
 
-// A picture that cannot be read in the middle of a batch: the others are converted exactly as
-// they are on their own, the failure is named once, and the exit code tells of it.
-void TestJobRunner::batchGoesOnPastAFailure()
+void TestJobRunner::batchMatchesOneAtATime_data()
 {
-    QVERIFY(QFile::copy(CliFixtures::photo(), path(QStringLiteral("first.jpg"))));
-    QVERIFY(CliFixtures::writeFile(path(QStringLiteral("broken.png")), "not a picture"));
+    QTest::addColumn<QStringList>("atOnce");
+
+    QTest::newRow("one per core") << QStringList();
+    QTest::newRow("one at a time") << QStringList{"-j", "1"};
+    QTest::newRow("two") << QStringList{"-j", "2"};
+    QTest::newRow("more than the pictures") << QStringList{"-j", "9"};
+}
+
+// Pictures that cannot be read or written among others in a batch: the others are converted
+// exactly as they are on their own, each failure is named once, in the order of the pictures
+// given even where a later picture fails long before an earlier one, and the exit code tells
+// of them.
+void TestJobRunner::batchMatchesOneAtATime()
+{
+    QFETCH(QStringList, atOnce);
+    QVERIFY(QFile::copy(CliFixtures::photo(), path("first.jpg")));
+    QVERIFY(CliFixtures::writeFile(path("broken.png"), "not a picture"));
     QVERIFY(CliFixtures::writeFile(
-        path(QStringLiteral("third.png")),
-        CliFixtures::encoded(flatPicture(90, 60, qRgb(200, 30, 90)), "PNG")));
-    const QStringList settings{"--seed", "4711", "-w", "40"};
+        path("third.png"), CliFixtures::encoded(flatPicture(90, 60, qRgb(200, 30, 90)), "PNG")));
+    QVERIFY(QFile::copy(CliFixtures::photo(), path("blocked.jpg")));
+    QVERIFY(CliFixtures::writeFile(path("missing.png"), "gone before the run"));
+    QVERIFY(QFile::remove(path("missing.png")));
+    QVERIFY(CliFixtures::writeFile(
+        path("sixth.png"), CliFixtures::encoded(flatPicture(300, 20, qRgb(10, 230, 40)), "PNG")));
+    // A folder where the page of "blocked" goes: that one result cannot be written.
+    QVERIFY(QDir().mkpath(path("batch/blocked.html/inside")));
+    const QStringList settings{"--seed", "4711", "-w", "60"};
+    const QStringList pictures{path("first.jpg"),   path("broken.png"),  path("third.png"),
+                               path("blocked.jpg"), path("missing.png"), path("sixth.png")};
 
     const RunResult batch =
-        run(parsed(settings + QStringList{"-o", path("batch"), path("first.jpg"),
-                                          path("broken.png"), path("third.png")}));
+        run(parsed(settings + atOnce + QStringList{"-o", path("batch")} + pictures));
     QCOMPARE(batch.exitCode, int(ExitSomeFailed));
-    QCOMPARE(batch.problems,
-             QStringList{path("broken.png") +
-                         QStringLiteral(": cannot open the picture: Unsupported image format")});
-    const QStringList written{"first.html", "first.png", "first.txt",
-                              "third.html", "third.png", "third.txt"};
+    QCOMPARE(batch.problems.size(), 3);
+    QCOMPARE(batch.problems[0],
+             path("broken.png") +
+                 QStringLiteral(": cannot open the picture: Unsupported image format"));
+    QVERIFY2(batch.problems[1].startsWith(path("blocked.jpg") + QStringLiteral(": cannot write ") +
+                                          path("batch/blocked.html") + QStringLiteral(": ")),
+             qPrintable(batch.problems[1]));
+    QCOMPARE(batch.problems[2],
+             path("missing.png") + QStringLiteral(": cannot open the picture: File not found"));
+    const QStringList written{"blocked.html", "blocked.png", "blocked.txt", "first.html",
+                              "first.png",    "first.txt",   "sixth.html",  "sixth.png",
+                              "sixth.txt",    "third.html",  "third.png",   "third.txt"};
     QCOMPARE(entries(path("batch")), written);
 
-    for (const QString &picture : {QStringLiteral("first.jpg"), QStringLiteral("third.png")}) {
+    for (const char *picture : {"first.jpg", "third.png", "blocked.jpg", "sixth.png"}) {
         const RunResult alone =
-            run(parsed(settings + QStringList{"-o", path("alone"), path(picture)}));
+            run(parsed(settings + QStringList{"-j", "1", "-o", path("alone"), path(picture)}));
         QCOMPARE(alone.exitCode, int(ExitSuccess));
         QVERIFY(alone.problems.isEmpty());
     }
     QCOMPARE(entries(path("alone")), written);
     for (const QString &name : written) {
+        if (name == QLatin1String("blocked.html"))
+            continue;
         const QByteArray bytes = contents(path("batch/") + name);
         QVERIFY(!bytes.isEmpty());
         QCOMPARE(bytes, contents(path("alone/") + name));
@@ -320,56 +359,202 @@ void TestJobRunner::stopLeavesNoResult()
     QCOMPARE(entries(path("prints")), QStringList());
 }
 
+// Stopped at points all through a batch: the results written before the stop are whole, the
+// very bytes of a run without a stop, and the result being written is left out, with no part
+// of it anywhere.
+void TestJobRunner::interruptedBatchLeavesNoPartialFile_data()
+{
+    QTest::addColumn<int>("share"); // of the questions a whole run asks, in percent
+
+    QTest::newRow("at once") << 0;
+    QTest::newRow("early") << 10;
+    QTest::newRow("half way") << 50;
+    QTest::newRow("near the end") << 90;
+}
+
+void TestJobRunner::interruptedBatchLeavesNoPartialFile()
+{
+    QFETCH(int, share);
+    QStringList pictures;
+    for (const char *name : {"one.jpg", "two.jpg", "three.jpg", "four.jpg", "five.jpg"}) {
+        QVERIFY(QFile::copy(CliFixtures::photo(), path(name)));
+        pictures << path(name);
+    }
+    const QStringList settings{"--seed", "7", "-w", "150", "-t", "png,bmp,html,svg,txt"};
+    std::atomic<int> questions{0};
+    const RunResult whole =
+        run(parsed(settings + QStringList{"-o", path("whole")} + pictures), nullptr, [&] {
+            ++questions;
+            return false;
+        });
+    QCOMPARE(whole.exitCode, int(ExitSuccess));
+    QCOMPARE(entries(path("whole")).size(), 25);
+
+    const int stopAt = std::max(1, questions * share / 100);
+    std::atomic<int> asked{0};
+    const RunResult stopped = run(parsed(settings + QStringList{"-o", path("stopped")} + pictures),
+                                  nullptr, [&] { return ++asked >= stopAt; });
+    QCOMPARE(stopped.exitCode, int(ExitInterrupted));
+    QVERIFY(!stopped.problems.isEmpty());
+    QCOMPARE(stopped.problems.constLast(), QStringLiteral("interrupted"));
+    const QStringList written = entries(path("stopped"));
+    if (share == 0)
+        QCOMPARE(written, QStringList());
+    if (share == 90)
+        QVERIFY2(!written.isEmpty(), "the stop came before anything was written");
+    for (const QString &name : written) {
+        QVERIFY2(QFile::exists(path("whole/") + name), qPrintable(name));
+        QVERIFY2(contents(path("stopped/") + name) == contents(path("whole/") + name),
+                 qPrintable(name + QStringLiteral(" differs from the whole run's")));
+    }
+}
+
 void TestJobRunner::progressBar_data()
 {
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QList<int>>("rowsDone"); // of 8
+    using Shown = QPair<QString, int>;
+    QTest::addColumn<QList<Shown>>("shown");
     QTest::addColumn<QString>("drawn");
 
     const QString erase = QStringLiteral("\r\x1b[K");
     QTest::newRow("each share once")
-        << "photo.jpg: picture" << QList<int>{1, 1, 8}
+        << QList<Shown>{{"photo.jpg: picture", 12},
+                        {"photo.jpg: picture", 12},
+                        {"photo.jpg: picture", 100}}
         << "\rphoto.jpg: picture [###                           ]  12%"
            "\rphoto.jpg: picture [##############################] 100%" +
                erase;
     QTest::newRow("long label keeps its end")
-        << "a-very-long-folder-name/another-long-name.jpg: picture" << QList<int>{4}
+        << QList<Shown>{{"a-very-long-folder-name/another-long-name.jpg: picture", 50}}
         << "\r...r-name/another-long-name.jpg: picture [###############               ]  50%" +
                erase;
-    QTest::newRow("no rows yet") << "photo.jpg: picture" << QList<int>() << "";
+    QTest::newRow("shorter label clears the longer")
+        << QList<Shown>{{"1/2 first.jpg: picture", 10}, {"1/2 b.jpg: page", 60}}
+        << "\r1/2 first.jpg: picture [###                           ]  10%" + erase +
+               "\r1/2 b.jpg: page [##################            ]  60%" + erase;
+    QTest::newRow("nothing shown") << QList<Shown>() << "";
 }
 
 void TestJobRunner::progressBar()
 {
-    QFETCH(QString, label);
-    QFETCH(QList<int>, rowsDone);
+    using Shown = QPair<QString, int>;
+    QFETCH(QList<Shown>, shown);
     QFETCH(QString, drawn);
     QByteArray terminal;
     QBuffer buffer(&terminal);
     buffer.open(QIODevice::WriteOnly);
     ProgressBar bar(&buffer, 0);
-
-    const Progress progress = bar.stage(label);
-    progress.start(5, 8);
-    for (int rows : rowsDone)
-        QVERIFY(progress.stepDone(rows));
+    for (const Shown &step : shown)
+        bar.show(step.first, step.second);
     bar.clear();
     QCOMPARE(QString::fromUtf8(terminal), drawn);
 }
 
-// A stage shorter than the delay leaves the terminal alone.
+// A run shorter than the delay leaves the terminal alone.
 void TestJobRunner::progressBarWaits()
 {
     QByteArray terminal;
     QBuffer buffer(&terminal);
     buffer.open(QIODevice::WriteOnly);
     ProgressBar bar(&buffer, 60000);
-    const Progress progress = bar.stage(QStringLiteral("photo.jpg: picture"));
-    progress.start(5, 8);
-    for (int rows = 1; rows <= 8; ++rows)
-        progress.stepDone(rows);
+    for (int percent = 0; percent <= 100; percent += 10)
+        bar.show(QStringLiteral("photo.jpg: picture"), percent);
     bar.clear();
     QVERIFY(terminal.isEmpty());
+}
+
+// The bar's share over the pictures and the stages of each: a stage under way counts by its
+// rows, a finished picture wholly, whatever of it never ran.
+void TestJobRunner::runProgress()
+{
+    RunProgress progress({2, 4, 2});
+    QCOMPARE(progress.percent(), 0);
+    const int picture = progress.begin(0, QStringLiteral("a.jpg: picture"));
+    QCOMPARE(progress.label(), QStringLiteral("0/3 "));
+    const Progress painting = progress.progress(picture);
+    painting.start(10, 8);
+    QCOMPARE(progress.label(), QStringLiteral("0/3 a.jpg: picture"));
+    painting.stepDone(4); // a quarter of the first picture
+    QCOMPARE(progress.percent(), 8);
+    progress.end(picture);
+    const int page = progress.begin(1, QStringLiteral("b.jpg: page"));
+    progress.progress(page).start(1, 2); // of the second, nothing yet
+    QCOMPARE(progress.percent(), 16);
+    QCOMPARE(progress.label(), QStringLiteral("0/3 b.jpg: page"));
+    progress.finish(0);
+    progress.finish(2);
+    QCOMPARE(progress.percent(), 66);
+    QCOMPARE(progress.label(), QStringLiteral("2/3 b.jpg: page"));
+    // A file written to standard output has no label; the last one stays.
+    const int output = progress.begin(1, QString());
+    progress.progress(output).start(1, 1);
+    QCOMPARE(progress.label(), QStringLiteral("2/3 b.jpg: page"));
+    progress.finish(1);
+    QCOMPARE(progress.percent(), 100);
+
+    RunProgress one({3});
+    const Progress alone = one.progress(one.begin(0, QStringLiteral("c.png: ASCII art")));
+    alone.start(1, 1);
+    QCOMPARE(one.label(), QStringLiteral("c.png: ASCII art"));
+}
+
+void TestJobRunner::budget_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<qint64>("held");
+    QTest::addColumn<int>("converting");
+    QTest::addColumn<bool>("largeConverting");
+    QTest::addColumn<int>("atOnce");
+    QTest::addColumn<bool>("mayStart");
+
+    constexpr qint64 MiB = qint64(1) << 20;
+    QTest::newRow("first picture, however large")
+        << 4000 * MiB << qint64(0) << 0 << false << 1 << true;
+    QTest::newRow("small beside small") << 3 * MiB << 6 * MiB << 2 << false << 4 << true;
+    QTest::newRow("no more than at once") << 3 * MiB << 6 * MiB << 2 << false << 2 << false;
+    QTest::newRow("small ones fill the shared room")
+        << 3 * MiB << 254 * MiB << 1 << false << 4 << false;
+    QTest::newRow("large one while the one before is written")
+        << 200 * MiB << 200 * MiB << 0 << false << 2 << true;
+    QTest::newRow("large one waits for a conversion")
+        << 200 * MiB << 3 * MiB << 1 << false << 2 << false;
+    QTest::newRow("nothing beside a large conversion")
+        << 3 * MiB << 200 * MiB << 1 << true << 4 << false;
+    QTest::newRow("never a third large one") << 200 * MiB << 400 * MiB << 0 << false << 8 << false;
+    QTest::newRow("small one after a large one written")
+        << 3 * MiB << 100 * MiB << 0 << false << 2 << true;
+    QTest::newRow("small one after a larger one written")
+        << 3 * MiB << 300 * MiB << 0 << false << 2 << false;
+}
+
+void TestJobRunner::budget()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(qint64, held);
+    QFETCH(int, converting);
+    QFETCH(bool, largeConverting);
+    QFETCH(int, atOnce);
+    QFETCH(bool, mayStart);
+    QCOMPARE(BatchBudget::mayStart(bytes, {held, converting, largeConverting}, atOnce), mayStart);
+}
+
+// The estimate covers the picture and the runeprint picture the conversion makes of it, and
+// counts the runeprint picture only when it is wanted.
+void TestJobRunner::budgetEstimate()
+{
+    const CellMetrics cell = CellMetrics::measure(8, 96);
+    ConverterSettings settings;
+    settings.width = 1000;
+    const QImage photo(640, 427, QImage::Format_RGB32);
+    const QSize made = PictureRenderer::measure(photo, settings, cell).size;
+    const qint64 held = photo.sizeInBytes() + qint64(made.width()) * made.height() * 4;
+    const qint64 withPicture =
+        BatchBudget::pictureBytes(photo.size(), settings, cell, Result::Picture);
+    QVERIFY2(withPicture >= held && withPicture < held * 2,
+             qPrintable(QString::number(withPicture)));
+    const qint64 pageOnly = BatchBudget::pictureBytes(photo.size(), settings, cell, Result::Page);
+    QVERIFY(pageOnly > photo.sizeInBytes());
+    QVERIFY(pageOnly < withPicture);
+    QCOMPARE(BatchBudget::pictureBytes(QSize(), settings, cell, Result::Picture), qint64(0));
 }
 
 QTEST_MAIN(TestJobRunner)

@@ -76,6 +76,11 @@ void TestOptionParser::refused_data()
                                    "Blue, an opaque colour name or #rrggbb";
     QTest::newRow("seed") << QStringList{"--seed", "-3", out, "a.jpg"}
                           << "--seed '-3': use a whole number from 0 to 4294967295";
+    QTest::newRow("no pictures at once") << QStringList{"-j", "0", "-o", "prints", "a.jpg"}
+                                         << "--jobs '0': use a whole number from 1 to 256";
+    QTest::newRow("pictures at once, not a number")
+        << QStringList{"--jobs", "all", "-o", "prints", "a.jpg"}
+        << "--jobs 'all': use a whole number from 1 to 256";
     QTest::newRow("both character orders")
         << QStringList{"-s", "-r", out, "a.jpg"} << "--sequence and --random exclude each other";
     QTest::newRow("several pictures, one file each")
@@ -162,6 +167,7 @@ void TestOptionParser::settings_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<bool>("effects"); // --invert, --grayscale and --quiet alike
     QTest::addColumn<qint64>("seed");  // -1: none
+    QTest::addColumn<int>("atOnce");   // 0: one per core
 
     QTest::newRow("long options") << QStringList{"--characters", "RUNE",         "--sequence",
                                                  "--font-size",  "Bigger",       "--width",
@@ -169,18 +175,18 @@ void TestOptionParser::settings_data()
                                                  "--invert",     "--grayscale",  "--quiet",
                                                  "--seed",       "86399"}
                                   << "RUNE" << false << 16 << 42 << QColor(16, 32, 48) << true
-                                  << qint64(86399);
+                                  << qint64(86399) << 0;
     QTest::newRow("short options, grouped")
-        << QStringList{"-c", "ab", "-r", "-f", "32", "-w", "3000", "-b", "White", "-igq"} << "ab"
-        << true << 32 << 3000 << QColor(255, 255, 255) << true << qint64(-1);
+        << QStringList{"-c", "ab", "-r", "-f", "32", "-w", "3000", "-b", "White", "-igq", "-j3"}
+        << "ab" << true << 32 << 3000 << QColor(255, 255, 255) << true << qint64(-1) << 3;
     QTest::newRow("the last of a repeated option counts")
-        << QStringList{"-w", "10", "-w", "20", "-c", "x", "-c", "yz"} << "yz" << true << 6 << 20
-        << QColor(0, 0, 0) << false << qint64(-1);
+        << QStringList{"-w", "10", "-w", "20", "-c", "x", "-c", "yz", "--jobs", "256", "-j", "2"}
+        << "yz" << true << 6 << 20 << QColor(0, 0, 0) << false << qint64(-1) << 2;
     QTest::newRow("characters that look like an option")
         << QStringList{"-c", "-=", "--sequence"} << "-=" << false << 6 << 130 << QColor(0, 0, 0)
-        << false << qint64(-1);
+        << false << qint64(-1) << 0;
     QTest::newRow("no characters") << QStringList{"--characters="} << "" << true << 6 << 130
-                                   << QColor(0, 0, 0) << false << qint64(-1);
+                                   << QColor(0, 0, 0) << false << qint64(-1) << 0;
 }
 
 void TestOptionParser::settings()
@@ -193,6 +199,7 @@ void TestOptionParser::settings()
     QFETCH(QColor, background);
     QFETCH(bool, effects);
     QFETCH(qint64, seed);
+    QFETCH(int, atOnce);
 
     const CliOptions options =
         CliFixtures::parsed(arguments + QStringList{QStringLiteral("--ascii"), QStringLiteral("-"),
@@ -209,6 +216,7 @@ void TestOptionParser::settings()
     QCOMPARE(options.seed.has_value(), seed >= 0);
     if (seed >= 0)
         QCOMPARE(qint64(*options.seed), seed);
+    QCOMPARE(options.picturesAtOnce, atOnce);
 }
 
 void TestOptionParser::outputs_data()

@@ -38,6 +38,11 @@ const CellMetrics &Conversion::cell()
     return *measured;
 }
 
+void Conversion::setCell(const CellMetrics &measuredCell)
+{
+    measured = measuredCell;
+}
+
 const PicturePlan &Conversion::picturePlan()
 {
     if (!plan)

@@ -31,6 +31,9 @@ public:
 
     // The character cell, measured at the screen's resolution on first use.
     const CellMetrics &cell();
+    // The cell measured already, e.g. once for many conversions that run off the thread that
+    // owns the screens.
+    void setCell(const CellMetrics &measuredCell);
 
     // Makes the results wanted in the order of Result, handing each to the sink as soon as it
     // is made. The progress the sink gives for a result is asked whether to stop before the

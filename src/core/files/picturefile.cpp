@@ -44,6 +44,11 @@ QImage read(const QString &fileName, QString *problem)
     return readWith([&](QImageReader &reader) { reader.setFileName(fileName); }, problem);
 }
 
+QSize claimedSize(const QString &fileName)
+{
+    return QImageReader(fileName).size();
+}
+
 QImage fromData(const QByteArray &data, QString *problem)
 {
     QBuffer buffer;

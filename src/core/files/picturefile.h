@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,10 @@ constexpr int allocationLimitMiB = 1024;
 // picture, and `problem`, when given, says why: the reader's reason, or the picture's size when
 // that is what stopped it.
 QImage read(const QString &fileName, QString *problem = nullptr);
+
+// The size that the picture file's header claims, read without decoding the picture; invalid
+// when the file cannot tell it.
+QSize claimedSize(const QString &fileName);
 
 // The same for a picture already in memory, such as a file's contents: the same limit and
 // reasons, the format recognised from the contents alone.
