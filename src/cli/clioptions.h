@@ -56,4 +56,5 @@ enum ExitCode
     ExitSomeFailed = 1, // a picture could not be read or converted, or a result not written
     ExitUsage = 2,      // the arguments were wrong; nothing was converted
     ExitInterrupted = 130,
+    ExitReaderGone = 141, // a reader of the results went away, as if ended by SIGPIPE
 };

@@ -19,7 +19,7 @@ static void writeLine(QIODevice *device, const QString &text)
 }
 
 int run(const QStringList &arguments, const Streams &streams,
-        const std::function<bool()> &stopRequested)
+        const std::function<bool()> &stopRequested, const std::function<bool()> &readerGone)
 {
     const QString program = QCoreApplication::applicationName();
     OptionParser parser;
@@ -50,6 +50,8 @@ int run(const QStringList &arguments, const Streams &streams,
         writeLine(streams.errors, program + QStringLiteral(": ") + problem);
     });
     runner.setStopCheck(stopRequested);
+    runner.setReaderGoneCheck(readerGone);
+    runner.setStandardInput(streams.input);
     if (bar)
         runner.setProgressBar(&*bar);
     const int exitCode = runner.run();

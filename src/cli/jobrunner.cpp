@@ -25,7 +25,7 @@ public:
 
     Progress progress(Result result) override
     {
-        return runner.progress(ShownNames::name(QFileInfo(job.picture).fileName()) +
+        return runner.progress(JobRunner::shownPicture(job, QFileInfo(job.picture).fileName()) +
                                QStringLiteral(": ") + ResultNames::label(result));
     }
 
@@ -93,7 +93,7 @@ private:
             if (output.toStandardOutput() && runner.bar)
                 runner.bar->clear();
             const ResultWriter::Outcome outcome = writeOne(output, writingProgress(output));
-            if (!outcome.written() && !runner.stopped()) {
+            if (!outcome.written() && !runner.stopped() && !runner.goneReader()) {
                 runner.fail(job, QStringLiteral("cannot write %1: %2")
                                      .arg(ShownNames::name(output.path),
                                           ShownNames::oneLine(outcome.reason)));
@@ -137,6 +137,8 @@ int JobRunner::run()
     bool allWritten = true;
     for (const ConversionJob &job : options.jobs) {
         allWritten = convert(job) && allWritten;
+        if (readerGone && readerGone())
+            return ExitReaderGone;
         if (stopped()) {
             report(QStringLiteral("interrupted"));
             return ExitInterrupted;
@@ -161,14 +163,63 @@ bool JobRunner::convert(const ConversionJob &job)
     return sink.written && !stopped();
 }
 
+void JobRunner::setStandardInput(QIODevice *device)
+{
+    input = device;
+}
+
+void JobRunner::setReaderGoneCheck(std::function<bool()> check)
+{
+    readerGone = std::move(check);
+}
+
+QString JobRunner::shownPicture(const ConversionJob &job, const QString &name)
+{
+    return job.picture == QLatin1String("-") ? QStringLiteral("standard input")
+                                             : ShownNames::name(name);
+}
+
+// The whole of standard input, as long as it stays within the limit of a decoded picture:
+// a stream has no size to ask first, and the format is known from the contents alone.
+QImage JobRunner::readStandardInput(QString *problem) const
+{
+    const qint64 limit = qint64(PictureFile::allocationLimitMiB) << 20;
+    QByteArray data;
+    if (input) {
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        while (data.size() <= limit) {
+            const qint64 got = input->read(chunk.data(), chunk.size());
+            if (got <= 0)
+                break;
+            data.append(chunk.constData(), got);
+        }
+    }
+    if (data.size() > limit) {
+        *problem = QStringLiteral("more than %1 MiB").arg(PictureFile::allocationLimitMiB);
+        return {};
+    }
+    if (data.isEmpty()) {
+        *problem = QStringLiteral("nothing to read");
+        return {};
+    }
+    QImage picture = PictureFile::fromData(data, problem);
+    data.clear();
+    return picture.isNull() ? picture : PictureFile::toWorkingFormat(std::move(picture), problem);
+}
+
 // The picture as the window holds it once it is open and its effects are on.
 QImage JobRunner::openPicture(const ConversionJob &job)
 {
     QString problem;
     QImage picture;
+    if (job.picture != QLatin1String("-") && QFileInfo(job.picture).isDir()) {
+        fail(job, QStringLiteral("cannot open the picture: is a folder"));
+        return picture;
+    }
     {
         const LibraryNotes::StandardErrorCapture capture;
-        picture = PictureFile::open(job.picture, &problem);
+        picture = job.picture == QLatin1String("-") ? readStandardInput(&problem)
+                                                    : PictureFile::open(job.picture, &problem);
     }
     if (picture.isNull()) {
         fail(job, QStringLiteral("cannot open the picture: %1").arg(ShownNames::oneLine(problem)));
@@ -194,5 +245,5 @@ void JobRunner::fail(const ConversionJob &job, const QString &problem) const
     const QString note = LibraryNotes::takeLast();
     const QString detail =
         note.isEmpty() || problem.contains(note) ? QString() : QStringLiteral(" (%1)").arg(note);
-    report(ShownNames::name(job.picture) + QStringLiteral(": ") + problem + detail);
+    report(shownPicture(job, job.picture) + QStringLiteral(": ") + problem + detail);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class ProgressBar;
+class QIODevice;
 class ResultWriter;
 
 // Converts each picture of the options and writes the results its job asks for, with the
@@ -31,6 +32,15 @@ public:
     // written and no file left half-written.
     void setStopCheck(std::function<bool()> stopRequested);
 
+    // Where "-" as a picture is read from.
+    void setStandardInput(QIODevice *input);
+    // True once a reader of the results has gone away: the run ends at once, with nothing
+    // more written and nothing reported, as the shell's tools end.
+    void setReaderGoneCheck(std::function<bool()> readerGone);
+
+    // The picture's name as the lines show it: `name`, or "standard input" for "-".
+    static QString shownPicture(const ConversionJob &job, const QString &name);
+
     // Runs every job; returns the exit code.
     int run();
 
@@ -40,7 +50,9 @@ private:
     bool convert(const ConversionJob &job);
     QImage openPicture(const ConversionJob &job);
     Progress progress(const QString &label) const;
-    bool stopped() const { return stopRequested && stopRequested(); }
+    QImage readStandardInput(QString *problem) const;
+    bool goneReader() const { return readerGone && readerGone(); }
+    bool stopped() const { return (stopRequested && stopRequested()) || goneReader(); }
     void fail(const ConversionJob &job, const QString &problem) const;
 
     const CliOptions &options;
@@ -49,4 +61,6 @@ private:
     PictureRenderer renderer;
     ProgressBar *bar = nullptr;
     std::function<bool()> stopRequested;
+    std::function<bool()> readerGone;
+    QIODevice *input = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "clioptions.h"
 #include "commandline.h"
 #include "librarynotes.h"
 #include "projectidentity.h"
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -19,6 +21,7 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t readerGone = 0;
 
 // The first interrupt lets the current result be left out cleanly; a second one ends the
 // program at once.
@@ -27,6 +30,14 @@ extern "C" void onInterrupt(int signal)
     interrupted = 1;
     std::signal(signal, SIG_DFL);
 }
+
+#ifdef SIGPIPE
+// A write with no reader left fails with EPIPE after this has run; the run then ends quietly.
+extern "C" void onReaderGone(int)
+{
+    readerGone = 1;
+}
+#endif
 
 bool isTerminal(FILE *stream)
 {
@@ -69,8 +80,13 @@ int main(int argc, char *argv[])
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
 #ifdef SIGPIPE
-    // A reader that goes away is a failed write with its reason, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that goes away (`| head`) ends the run as it ends the shell's tools, with the
+    // status of SIGPIPE and no message; the program still leaves no file half-written.
+    struct sigaction pipeAction = {};
+    pipeAction.sa_handler = onReaderGone;
+    sigemptyset(&pipeAction.sa_mask);
+    pipeAction.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &pipeAction, nullptr);
 #endif
 
 #ifdef Q_OS_WIN
@@ -79,9 +95,14 @@ int main(int argc, char *argv[])
 #endif
     // Opened on the descriptors, not on C's buffered streams, so that every write reaches the
     // system at once and its failure is seen.
-    QFile output, errors;
+    QFile input, output, errors;
+    input.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
     output.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
     errors.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
-    const CommandLine::Streams streams{&output, &errors, isTerminal(stderr), outputColumns()};
-    return CommandLine::run(application.arguments(), streams, [] { return interrupted != 0; });
+    const CommandLine::Streams streams{&input, &output, &errors, isTerminal(stderr),
+                                       outputColumns()};
+    const int exitCode = CommandLine::run(
+        application.arguments(), streams, [] { return interrupted != 0; },
+        [] { return readerGone != 0; });
+    return readerGone ? int(ExitReaderGone) : exitCode;
 }

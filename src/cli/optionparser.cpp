@@ -5,6 +5,7 @@
 #include "outputplan.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -96,10 +97,17 @@ OptionParser::OptionParser()
     parser.addPositionalArgument(QStringLiteral("pictures"),
                                  QStringLiteral("The pictures to convert."),
                                  QStringLiteral("picture..."));
-    parser.addOptions({png,    jpg,      bmp,        image,        svg,        html,
-                       ansi,   ascii,    outDir,     formats,      characters, sequence,
-                       random, fontSize, width,      background,   invert,     grayscale,
-                       seed,   quiet,    helpOption, versionOption});
+    const QList<QCommandLineOption> options{
+        png,    jpg,       bmp,        image,    svg,        html,         ansi,  ascii,
+        outDir, formats,   characters, sequence, random,     fontSize,     width, background,
+        invert, grayscale, seed,       quiet,    helpOption, versionOption};
+    parser.addOptions(options);
+    for (const QCommandLineOption &option : options) {
+        for (const QString &name : option.names()) {
+            if (name.size() > 1)
+                longNames << name;
+        }
+    }
 }
 
 QString OptionParser::helpText() const
@@ -131,12 +139,44 @@ Examples:
 )");
 }
 
+// Qt's own words for a command line it cannot read, in the program's style.
+QString OptionParser::parseProblem() const
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString name = unknown.constFirst();
+        const QString problem =
+            QStringLiteral("unknown option %1%2")
+                .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+        const QString guess = OptionValues::closest(name, longNames);
+        return guess.isEmpty() ? problem
+                               : problem + QStringLiteral("; did you mean --%1?").arg(guess);
+    }
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'\\.$"));
+    static const QRegularExpression unexpected(
+        QStringLiteral("^Unexpected value after '(.*)'\\.$"));
+    const QString error = parser.errorText();
+    if (const QRegularExpressionMatch match = missing.match(error); match.hasMatch())
+        return QStringLiteral("%1 needs a value").arg(match.captured(1));
+    if (const QRegularExpressionMatch match = unexpected.match(error); match.hasMatch())
+        return QStringLiteral("%1 takes no value").arg(match.captured(1));
+    return error;
+}
+
 OptionParser::Outcome OptionParser::parse(const QStringList &arguments, int outputColumns)
+{
+    Outcome outcome = parseOnly(arguments, outputColumns);
+    if (outcome.action == Outcome::Fail)
+        outcome.error += QStringLiteral(" (see --help)");
+    return outcome;
+}
+
+OptionParser::Outcome OptionParser::parseOnly(const QStringList &arguments, int outputColumns)
 {
     terminalColumns = outputColumns;
     Outcome outcome;
     if (!parser.parse(arguments)) {
-        outcome.error = parser.errorText();
+        outcome.error = parseProblem();
         return outcome;
     }
     if (parser.isSet(helpOption)) {
@@ -202,7 +242,9 @@ QString OptionParser::readOutputs(CliOptions &options) const
 {
     const QStringList pictures = parser.positionalArguments();
     if (pictures.isEmpty())
-        return QStringLiteral("no picture given (see --help)");
+        return QStringLiteral("no picture given");
+    if (pictures.count(QStringLiteral("-")) > 1)
+        return QStringLiteral("\"-\" given twice: standard input can be read once");
     QList<OutputTarget> named;
     const QString problem = namedOutputs(named);
     if (!problem.isEmpty())

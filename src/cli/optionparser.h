@@ -38,6 +38,8 @@ public:
     QString helpText() const;
 
 private:
+    Outcome parseOnly(const QStringList &arguments, int outputColumns);
+    QString parseProblem() const;
     QString readSettings(CliOptions &options) const;
     QString readOutputs(CliOptions &options) const;
     QString namedOutputs(QList<OutputTarget> &outputs) const;
@@ -48,5 +50,6 @@ private:
     QCommandLineOption png, jpg, bmp, image, svg, html, ansi, ascii, outDir, formats;
     QCommandLineOption characters, sequence, random, fontSize, width, background, invert, grayscale,
         seed, quiet;
+    QStringList longNames; // every option's long name, for guessing what a misspelling meant
     int terminalColumns = 0;
 };

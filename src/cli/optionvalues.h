@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,6 +38,11 @@ std::optional<quint32> seed(const QString &value);
 // The results in a comma-separated list of png, jpg (or jpeg), bmp, svg, html, ans and txt (or
 // ascii), in the order given, each once. The empty list is refused.
 std::optional<QList<OutputTarget>> resultTypes(const QString &value);
+
+// The name among `names` that `word` most likely misspells: the nearest by edits (a letter
+// added, left out, changed, or two neighbours swapped), when it is near enough to be a slip,
+// or the one name that starts with `word`; empty when none is.
+QString closest(const QString &word, const QStringList &names);
 
 // The file suffix of a result: "png", "jpg", "bmp", "svg", "html", "ans" or "txt".
 QString suffixOf(const OutputTarget &output);

@@ -68,10 +68,13 @@ void TestCliProgram::refusedArguments_data()
 
     QTest::newRow("unknown option")
         << QStringList{"--colour", "red", "--ascii", "out.txt", CliFixtures::photo()}
-        << "runeprint-cli: Unknown option 'colour'.\n";
+        << "runeprint-cli: unknown option --colour (see --help)\n";
+    QTest::newRow("misspelt option")
+        << QStringList{"--wdith", "40", CliFixtures::photo()}
+        << "runeprint-cli: unknown option --wdith; did you mean --width? (see --help)\n";
     QTest::newRow("width out of range")
         << QStringList{"--width", "5000", "--ascii", "out.txt", CliFixtures::photo()}
-        << "runeprint-cli: --width '5000': use a whole number from 1 to 3000\n";
+        << "runeprint-cli: --width '5000': use a whole number from 1 to 3000 (see --help)\n";
     QTest::newRow("no picture") << QStringList{"--ascii", "out.txt"}
                                 << "runeprint-cli: no picture given (see --help)\n";
 }

@@ -59,11 +59,20 @@ void TestOptionParser::refused_data()
     QTest::addColumn<QString>("error");
 
     const QString out = QStringLiteral("--ascii=out.txt");
-    QTest::newRow("nothing") << QStringList() << "no picture given (see --help)";
+    QTest::newRow("nothing") << QStringList() << "no picture given";
     QTest::newRow("unknown option")
-        << QStringList{"--bogus", out, "a.jpg"} << "Unknown option 'bogus'.";
+        << QStringList{"--bogus", out, "a.jpg"} << "unknown option --bogus";
+    QTest::newRow("misspelt option") << QStringList{"--wdith", "40", out, "a.jpg"}
+                                     << "unknown option --wdith; did you mean --width?";
+    QTest::newRow("start of an option") << QStringList{"--backg", "red", out, "a.jpg"}
+                                        << "unknown option --backg; did you mean --background?";
+    QTest::newRow("unknown short option") << QStringList{"-y", out, "a.jpg"} << "unknown option -y";
     QTest::newRow("value missing")
-        << QStringList{out, "a.jpg", "--width"} << "Missing value after '--width'.";
+        << QStringList{out, "a.jpg", "--width"} << "--width needs a value";
+    QTest::newRow("value for a switch")
+        << QStringList{"--quiet=yes", out, "a.jpg"} << "--quiet takes no value";
+    QTest::newRow("standard input twice") << QStringList{"-o", "prints", "-", "-"}
+                                          << "\"-\" given twice: standard input can be read once";
     QTest::newRow("width 0") << QStringList{"-w", "0", out, "a.jpg"}
                              << "--width '0': use a whole number from 1 to 3000";
     QTest::newRow("width past 3000") << QStringList{"--width=3001", out, "a.jpg"}
@@ -133,7 +142,8 @@ void TestOptionParser::refused()
     const OptionParser::Outcome outcome =
         parser.parse(QStringList{QStringLiteral("runeprint-cli")} + arguments);
     QCOMPARE(outcome.action, OptionParser::Outcome::Fail);
-    QCOMPARE(outcome.error, error);
+    // Every refusal points to the help.
+    QCOMPARE(outcome.error, error + QStringLiteral(" (see --help)"));
 }
 
 void TestOptionParser::windowDefaults()
