@@ -192,7 +192,7 @@ void TestOptionValues::closest_data()
                                       << "";
     QTest::newRow("short word, one slip") << "hep"
                                           << "help";
-    QTest::newRow("short word, two slips") << "hlep"
+    QTest::newRow("short word, two slips") << "hxlq"
                                            << "";
     QTest::newRow("empty") << ""
                            << "";
