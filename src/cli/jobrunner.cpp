@@ -158,6 +158,9 @@ bool JobRunner::convert(const ConversionJob &job)
     Conversion conversion(&picture, options.settings,
                           options.seed.value_or(CharacterSupply::clockSeed()));
     conversion.setPictureRenderer(renderer);
+    conversion.setTerminalStyle(options.terminalStyle);
+    if (options.fit.results)
+        conversion.setWidth(conversion.widthFitting(options.fit, job.wanted()));
     JobSink sink(*this, job);
     conversion.run(job.wanted(), sink);
     return sink.written && !stopped();

@@ -2,12 +2,14 @@
 #include "commandline.h"
 #include "librarynotes.h"
 #include "projectidentity.h"
+#include "terminalcolours.h"
 
 #include <QFile>
 #include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -48,18 +50,30 @@ bool isTerminal(FILE *stream)
 #endif
 }
 
-// The columns of the terminal that standard output shows on; 0 when it is no terminal.
-int outputColumns()
+// The terminal that standard output shows on, with the colours the environment asks for.
+OutputTerminal outputTerminal()
 {
+    OutputTerminal terminal;
+    terminal.colours = TerminalColours::fromEnvironment(qEnvironmentVariable("NO_COLOR"),
+                                                        qEnvironmentVariable("TERM"),
+                                                        qEnvironmentVariable("COLORTERM"));
     if (!isTerminal(stdout))
-        return 0;
+        return terminal;
 #ifdef TIOCGWINSZ
     winsize size{};
-    if (ioctl(fileno(stdout), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
+    if (ioctl(fileno(stdout), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        terminal.columns = size.ws_col;
+        terminal.rows = size.ws_row;
+        terminal.widthPixels = size.ws_xpixel;
+        terminal.heightPixels = size.ws_ypixel;
+        return terminal;
+    }
 #endif
     const int columns = qEnvironmentVariableIntValue("COLUMNS");
-    return columns > 0 ? columns : 80;
+    const int rows = qEnvironmentVariableIntValue("LINES");
+    terminal.columns = columns > 0 ? columns : 80;
+    terminal.rows = rows > 0 ? rows : 24;
+    return terminal;
 }
 
 } // namespace
@@ -74,7 +88,13 @@ int main(int argc, char *argv[])
     // the image libraries (a missing XDG_RUNTIME_DIR on a server, libpng's complaints about a
     // damaged file) are kept back, at most folded into the line of the failure they explain.
     LibraryNotes::install();
-    QGuiApplication application(argc, argv);
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QString::fromLocal8Bit(argv[index]);
+    // Terminal text alone is made without the font, so a GUI application need not start.
+    const std::unique_ptr<QCoreApplication> application(CommandLine::needsFonts(arguments)
+                                                            ? new QGuiApplication(argc, argv)
+                                                            : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("runeprint-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RUNEPRINT_VERSION));
     std::signal(SIGINT, onInterrupt);
@@ -100,9 +120,9 @@ int main(int argc, char *argv[])
     output.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
     errors.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
     const CommandLine::Streams streams{&input, &output, &errors, isTerminal(stderr),
-                                       outputColumns()};
+                                       outputTerminal()};
     const int exitCode = CommandLine::run(
-        application.arguments(), streams, [] { return interrupted != 0; },
+        QCoreApplication::arguments(), streams, [] { return interrupted != 0; },
         [] { return readerGone != 0; });
     return readerGone ? int(ExitReaderGone) : exitCode;
 }

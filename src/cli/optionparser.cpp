@@ -1,13 +1,16 @@
 #include "optionparser.h"
 
 #include "choices.h"
+#include "gridrules.h"
 #include "optionvalues.h"
 #include "outputplan.h"
+#include "terminalgrid.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -39,8 +42,8 @@ OptionParser::OptionParser()
           QStringLiteral("file")),
       html(QStringLiteral("html"), QStringLiteral("Writes the HTML page."), QStringLiteral("file")),
       ansi(QStringLiteral("ansi"),
-           QStringLiteral("Writes the page's characters in colour for a terminal with 24-bit "
-                          "colour (the default: to standard output)."),
+           QStringLiteral("Writes the terminal text: the runeprint as characters in colour for "
+                          "a terminal (the default: to standard output)."),
            QStringLiteral("file")),
       ascii(QStringLiteral("ascii"), QStringLiteral("Writes the ASCII art."),
             QStringLiteral("file")),
@@ -68,8 +71,8 @@ OptionParser::OptionParser()
                    .arg(QLatin1String(Choices::fontSizes[0].name)),
                QStringLiteral("size")),
       width({QStringLiteral("w"), QStringLiteral("width")},
-            QStringLiteral("The width of the result in characters, %1 (default: %2, or the "
-                           "terminal's width for terminal text shown on it).")
+            QStringLiteral("The width of the result in characters, %1 (default: %2; terminal "
+                           "text shown on a terminal fits it).")
                 .arg(OptionValues::widthRange())
                 .arg(Choices::startSettings().width),
             QStringLiteral("n")),
@@ -89,7 +92,29 @@ OptionParser::OptionParser()
                           "repeated (default: the seconds since midnight, as the window does)."),
            QStringLiteral("n")),
       quiet({QStringLiteral("q"), QStringLiteral("quiet")},
-            QStringLiteral("Shows no progress bar."))
+            QStringLiteral("Shows no progress bar.")),
+      colors(QStringLiteral("colors"),
+             QStringLiteral("The colours of the terminal text: full (24-bit), 256 (the xterm "
+                            "palette), 16 (the standard colours) or none (the characters alone). "
+                            "Default on standard output: none with NO_COLOR set or TERM=dumb, "
+                            "full with COLORTERM=truecolor or 24bit, 16 on the Linux console, "
+                            "else 256; in a file: full."),
+             QStringLiteral("depth")),
+      cellRatio(QStringLiteral("cell-ratio"),
+                QStringLiteral("The width to height of a terminal cell, as W/H or a number, "
+                               "that the terminal text's rows follow (default: the terminal's "
+                               "own when it reports its size in pixels, else 1/2)."),
+                QStringLiteral("W/H")),
+      height(QStringLiteral("height"),
+             QStringLiteral("The most rows of every result: the width becomes the largest (not "
+                            "above --width nor %1) that gives at most this many.")
+                 .arg(Choices::maximumWidth),
+             QStringLiteral("rows")),
+      size(QStringLiteral("size"),
+           QStringLiteral("Fits every result into COLS columns and ROWS rows, as --width COLS "
+                          "--height ROWS does; the terminal text counts the columns its "
+                          "characters take."),
+           QStringLiteral("COLSxROWS"))
 {
     parser.setApplicationDescription(
         QStringLiteral("Turns pictures into runeprints, as RUNEPRINT Converter's \"Convert!\" "
@@ -98,9 +123,10 @@ OptionParser::OptionParser()
                                  QStringLiteral("The pictures to convert."),
                                  QStringLiteral("picture..."));
     const QList<QCommandLineOption> options{
-        png,    jpg,       bmp,        image,    svg,        html,         ansi,  ascii,
-        outDir, formats,   characters, sequence, random,     fontSize,     width, background,
-        invert, grayscale, seed,       quiet,    helpOption, versionOption};
+        png,       jpg,        bmp,     image,      svg,          html,   ansi,
+        ascii,     outDir,     formats, characters, sequence,     random, fontSize,
+        width,     background, invert,  grayscale,  seed,         quiet,  colors,
+        cellRatio, height,     size,    helpOption, versionOption};
     parser.addOptions(options);
     for (const QCommandLineOption &option : options) {
         for (const QString &name : option.names()) {
@@ -163,17 +189,18 @@ QString OptionParser::parseProblem() const
     return error;
 }
 
-OptionParser::Outcome OptionParser::parse(const QStringList &arguments, int outputColumns)
+OptionParser::Outcome OptionParser::parse(const QStringList &arguments,
+                                          const OutputTerminal &outputTerminal)
 {
-    Outcome outcome = parseOnly(arguments, outputColumns);
+    terminal = outputTerminal;
+    Outcome outcome = parseOnly(arguments);
     if (outcome.action == Outcome::Fail)
         outcome.error += QStringLiteral(" (see --help)");
     return outcome;
 }
 
-OptionParser::Outcome OptionParser::parseOnly(const QStringList &arguments, int outputColumns)
+OptionParser::Outcome OptionParser::parseOnly(const QStringList &arguments)
 {
-    terminalColumns = outputColumns;
     Outcome outcome;
     if (!parser.parse(arguments)) {
         outcome.error = parseProblem();
@@ -269,15 +296,71 @@ QString OptionParser::readOutputs(CliOptions &options) const
         if (named.isEmpty())
             named << OutputTarget{Result::Ansi, QByteArray(), QStringLiteral("-")};
         options.jobs = {ConversionJob{pictures.constFirst(), named}};
-        // Terminal text shown on a terminal fits it, unless a width is asked for.
-        const bool ansiShown = std::any_of(named.begin(), named.end(), [](const OutputTarget &o) {
-            return o.kind == Result::Ansi && o.toStandardOutput();
-        });
-        if (ansiShown && terminalColumns > 0 && !parser.isSet(width))
-            options.settings.width =
-                qBound(Choices::minimumWidth, terminalColumns, Choices::maximumWidth);
     }
-    return OutputPlan::clash(options.jobs);
+    const QString terminalProblem = readTerminalText(options, named);
+    return terminalProblem.isEmpty() ? OutputPlan::clash(options.jobs) : terminalProblem;
+}
+
+// The terminal text's colours and cell shape, and the limits the width is fitted to. Text
+// shown on standard output follows the terminal and the environment; a file, the defaults.
+QString OptionParser::readTerminalText(CliOptions &options, const QList<OutputTarget> &named) const
+{
+    const bool ansiShown = std::any_of(named.begin(), named.end(), [](const OutputTarget &o) {
+        return o.kind == Result::Ansi && o.toStandardOutput();
+    });
+    const bool onTerminal = ansiShown && terminal.columns > 0;
+    AnsiWriter::Style &style = options.terminalStyle;
+    if (parser.isSet(colors)) {
+        const std::optional<ColourDepth> depth = TerminalColours::fromName(parser.value(colors));
+        if (!depth)
+            return badValue(QStringLiteral("colors"), parser.value(colors),
+                            QStringLiteral("use full, 256, 16 or none"));
+        style.depth = *depth;
+    } else {
+        style.depth = ansiShown ? terminal.colours : ColourDepth::Full;
+    }
+    if (parser.isSet(cellRatio)) {
+        const std::optional<double> ratio = OptionValues::cellRatio(parser.value(cellRatio));
+        if (!ratio)
+            return badValue(QStringLiteral("cell-ratio"), parser.value(cellRatio),
+                            QStringLiteral("use W/H or a number, from 1/10 to 10/1"));
+        style.cellRatio = *ratio;
+    } else if (onTerminal) {
+        style.cellRatio = TerminalGrid::cellRatio(terminal.columns, terminal.rows,
+                                                  terminal.widthPixels, terminal.heightPixels);
+    }
+
+    WidthFit &fit = options.fit;
+    fit.widthLimit = parser.isSet(width) ? options.settings.width : Choices::maximumWidth;
+    fit.columnLimit = std::numeric_limits<int>::max();
+    if (parser.isSet(size)) {
+        const std::optional<QSize> limits = OptionValues::size(parser.value(size));
+        if (!limits)
+            return badValue(QStringLiteral("size"), parser.value(size),
+                            QStringLiteral("use COLSxROWS, columns from %1 and rows from 1 to %2")
+                                .arg(OptionValues::widthRange())
+                                .arg(GridRules::GridSideLimit));
+        fit.widthLimit = std::min(fit.widthLimit, limits->width());
+        fit.columnLimit = limits->width();
+        fit.rowLimit = limits->height();
+    }
+    if (parser.isSet(height)) {
+        const std::optional<int> rows = OptionValues::rows(parser.value(height));
+        if (!rows)
+            return badValue(
+                QStringLiteral("height"), parser.value(height),
+                QStringLiteral("use a whole number from 1 to %1").arg(GridRules::GridSideLimit));
+        fit.rowLimit = fit.rowLimit > 0 ? std::min<qint64>(fit.rowLimit, *rows) : *rows;
+    }
+    if (fit.rowLimit > 0) {
+        fit.results = Result::Picture | Result::Svg | Result::Page | Result::Ansi | Result::Text;
+    } else if (onTerminal && !parser.isSet(width)) {
+        // Terminal text shown on a terminal fits it, a line left for the prompt that follows.
+        fit.results = Result::Ansi;
+        fit.columnLimit = terminal.columns;
+        fit.rowLimit = std::max(1, terminal.rows - 1);
+    }
+    return {};
 }
 
 QString OptionParser::namedOutputs(QList<OutputTarget> &outputs) const

@@ -1,6 +1,7 @@
 #include "optionvalues.h"
 
 #include "choices.h"
+#include "gridrules.h"
 #include "resultnames.h"
 
 #include <QFileInfo>
@@ -86,6 +87,43 @@ std::optional<quint32> seed(const QString &value)
     bool ok = false;
     const quint32 number = value.trimmed().toUInt(&ok);
     return ok ? std::optional<quint32>(number) : std::nullopt;
+}
+
+std::optional<double> cellRatio(const QString &value)
+{
+    const QStringList parts = value.trimmed().split(QLatin1Char('/'));
+    if (parts.size() > 2)
+        return std::nullopt;
+    bool widthRead = false;
+    bool heightRead = true;
+    const double width = parts.constFirst().trimmed().toDouble(&widthRead);
+    const double height = parts.size() == 2 ? parts.constLast().trimmed().toDouble(&heightRead) : 1;
+    if (!widthRead || !heightRead || !(width > 0) || !(height > 0))
+        return std::nullopt;
+    const double ratio = width / height;
+    if (!(ratio >= 0.1 && ratio <= 10))
+        return std::nullopt;
+    return ratio;
+}
+
+std::optional<int> rows(const QString &value)
+{
+    const std::optional<int> number = wholeNumber(value);
+    if (!number || *number < 1 || *number > GridRules::GridSideLimit)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<QSize> size(const QString &value)
+{
+    const QStringList parts = value.trimmed().toLower().split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    const std::optional<int> columns = width(parts.constFirst());
+    const std::optional<int> lines = rows(parts.constLast());
+    if (!columns || !lines)
+        return std::nullopt;
+    return QSize(*columns, *lines);
 }
 
 // A picture format's suffix, a result's suffix, or "ascii" for the text.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,15 @@ QString widthRange();
 std::optional<QColor> background(const QString &value);
 
 std::optional<quint32> seed(const QString &value);
+
+// A cell's width to height as "W/H" or one number, from 1:10 to 10:1, e.g. "1/2" or "0.45".
+std::optional<double> cellRatio(const QString &value);
+
+// A number of rows, 1 to 32768.
+std::optional<int> rows(const QString &value);
+
+// "COLSxROWS": columns from 1 to 3000 and rows from 1 to 32768.
+std::optional<QSize> size(const QString &value);
 
 // The results in a comma-separated list of png, jpg (or jpeg), bmp, svg, html, ans and txt (or
 // ascii), in the order given, each once. The empty list is refused.
