@@ -142,9 +142,11 @@ QString OptionParser::helpText() const
 Results:
   With one picture, name each result: --png, --jpg, --bmp or --image for the
   runeprint picture, --svg for it as SVG, --html for the page, --ansi for the
-  page's characters in colour for a terminal, --ascii for the ASCII art; "-"
-  sends one of them to standard output. With no result named, the terminal
-  text goes to standard output. With any number of pictures, --out-dir names
+  terminal text, --ascii for the ASCII art; "-" sends one of them to standard
+  output. With no result named, the terminal text goes to standard output; on
+  a terminal it fits the terminal (columns, rows less one) unless --width,
+  --height or --size says otherwise. A picture named "-" is read from
+  standard input. With any number of pictures, --out-dir names
   the results after the pictures; --formats picks which. Only the results
   asked for are made. A file is replaced only once its new contents are
   complete.
@@ -155,9 +157,11 @@ Exit codes:
        other pictures were still converted
   2    the command line was wrong; nothing was converted
   130  interrupted; the result being written was left out
+  141  the reader of the output went away (| head); ended without a message
 
 Examples:
   runeprint-cli photo.jpg
+  runeprint-cli --colors 256 --height 40 - < photo.jpg
   runeprint-cli --png out.png --html out.html photo.jpg
   runeprint-cli --svg poster.svg -f Enormous -w 200 photo.jpg
   runeprint-cli -w 80 --sequence -c "RUNE" --ascii - photo.jpg
