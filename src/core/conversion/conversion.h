@@ -24,8 +24,8 @@ struct WidthFit
 };
 
 // One conversion of a picture with one set of settings: the runeprint picture, the HTML page
-// and the ASCII art, and the picture's vector twin (SVG) and the page's twin for terminals
-// (ANSI); the one sequence behind the window's "Convert!" and the command line.
+// and the ASCII art, the picture's vector twin (SVG) and the terminal text (ANSI); the one
+// sequence behind the window's "Convert!" and the command line.
 //
 // The picture and the page draw their characters from one supply, seeded once: the page goes
 // on where the picture stopped, or where it would have stopped when it is not made. The SVG
