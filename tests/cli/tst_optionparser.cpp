@@ -272,6 +272,9 @@ void TestOptionParser::outputs_data()
         << QStringList{"a.b.png > prints/a.b.txt (txt)", "a.b.png > prints/a.b.jpg (jpg)",
                        "c > prints/c.txt (txt)",         "c > prints/c.jpg (jpg)",
                        "d.JPG > prints/d.txt (txt)",     "d.JPG > prints/d.jpg (jpg)"};
+    QTest::newRow("standard input into a folder")
+        << QStringList{"-o", "prints", "-t", "txt", "-", "photo.png"} << "prints"
+        << QStringList{"- > prints/stdin.txt (txt)", "photo.png > prints/photo.txt (txt)"};
     QTest::newRow("folder result next to a picture of another suffix")
         << QStringList{"-o", ".", "-t", "jpg", "photo.png"} << "."
         << QStringList{"photo.png > ./photo.jpg (jpg)"};
