@@ -5,6 +5,10 @@
 # written to a file. A figure is the median wall time of a whole run, start-up included; the
 # ratio is runeprint-cli / jp2a, so below 1 runeprint-cli is the faster.
 #
+# Then the terminal text of a 640 x 427 photograph (bench/data/coffee-640.jpg) at widths 80,
+# 120 and 200: runeprint-cli's default result against jp2a --colors, both in 24-bit colour
+# (COLORTERM=truecolor) and written to a file, timed by hyperfine in one run each.
+#
 # Usage: bench/cli_vs_jp2a.sh [photograph]    (default: bench/data/astronaut-1000.jpg)
 # RUNEPRINT_CLI names the program (default: the Release build's, built when missing);
 # RUNS sets the runs per figure (default 10). Uses hyperfine when it is installed.
@@ -15,7 +19,7 @@ photo="$(realpath "${1:-$RUNEPRINT_ROOT/bench/data/astronaut-1000.jpg}")"
 runs="${RUNS:-10}"
 cli="${RUNEPRINT_CLI:-$RUNEPRINT_ROOT/build/release/src/cli/runeprint-cli}"
 
-command -v jp2a >/dev/null || runeprint_install_packages jp2a
+runeprint_install_packages jp2a hyperfine
 if [ ! -x "$cli" ]; then
     (cd "$RUNEPRINT_ROOT" && cmake --preset release -G Ninja >/dev/null &&
         cmake --build --preset release --target runeprint-cli)
@@ -82,4 +86,18 @@ for width in 130 1000 3000; do
         printf '%-6s %-6s %12s ms %7s ms %7s\n' "$width" "$result" "$cli_ms" "$jp2a_ms" \
             "$(awk -v a="$cli_ms" -v b="$jp2a_ms" 'BEGIN { printf "%.2f", a / b }')"
     done
+done
+
+terminal_photo="$RUNEPRINT_ROOT/bench/data/coffee-640.jpg"
+echo
+echo "terminal text of $terminal_photo (640 x 427), 24-bit colour:"
+echo "runeprint-cli -w N photo against jp2a --colors --width=N photo"
+printf '%-6s %15s %10s %7s\n' width runeprint-cli jp2a ratio
+export COLORTERM=truecolor
+for width in 80 120 200; do
+    read -r cli_ms jp2a_ms < <(median_ms_pair \
+        "$(printf '%q ' "$cli" --quiet --width "$width" "$terminal_photo")>$work/cli.ans" \
+        "$(printf '%q ' jp2a --colors --width="$width" "$terminal_photo")>$work/jp2a.ans")
+    printf '%-6s %12s ms %7s ms %7s\n' "$width" "$cli_ms" "$jp2a_ms" \
+        "$(awk -v a="$cli_ms" -v b="$jp2a_ms" 'BEGIN { printf "%.2f", a / b }')"
 done

@@ -63,7 +63,15 @@ _runeprint_cli()
             COMPREPLY=($(compgen -W 'Black White Red Green Blue' -- "$cur"))
             return
             ;;
-        --characters | --width | --seed | -!(-*)[cw])
+        --colors)
+            COMPREPLY=($(compgen -W 'full 256 16 none' -- "$cur"))
+            return
+            ;;
+        --cell-ratio)
+            COMPREPLY=($(compgen -W '1/2' -- "$cur"))
+            return
+            ;;
+        --characters | --width | --seed | --height | --size | -!(-*)[cw])
             return
             ;;
         --help | --version | -!(-*)[hv])

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ansiwriter.h"
 #include "choices.h"
+#include "conversion.h"
 #include "convertersettings.h"
 #include "result.h"
 
@@ -37,6 +39,17 @@ struct ConversionJob
     }
 };
 
+// The terminal that standard output shows on, as the program finds it, and the colours the
+// environment asks terminal text for.
+struct OutputTerminal
+{
+    int columns = 0; // 0: standard output is no terminal
+    int rows = 0;
+    int widthPixels = 0; // 0 when the terminal does not report its size in pixels
+    int heightPixels = 0;
+    ColourDepth colours = ColourDepth::Full;
+};
+
 struct CliOptions
 {
     ConverterSettings settings = Choices::startSettings();
@@ -46,6 +59,10 @@ struct CliOptions
     bool quiet = false;
     // At most this many pictures are converted at once; 0 for one per processor core.
     int picturesAtOnce = 0;
+    AnsiWriter::Style terminalStyle;
+    // The limits the width of each picture's results is fitted to; none when `fit.results` is
+    // empty.
+    WidthFit fit;
     // Created when missing; empty when the results go to files named one by one.
     QString outputFolder;
     QList<ConversionJob> jobs;
@@ -58,4 +75,5 @@ enum ExitCode
     ExitSomeFailed = 1, // a picture could not be read or converted, or a result not written
     ExitUsage = 2,      // the arguments were wrong; nothing was converted
     ExitInterrupted = 130,
+    ExitReaderGone = 141, // a reader of the results went away, as if ended by SIGPIPE
 };

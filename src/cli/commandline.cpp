@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include <algorithm>
 #include <optional>
 
 namespace CommandLine {
@@ -18,12 +19,20 @@ static void writeLine(QIODevice *device, const QString &text)
     device->write((text + QLatin1Char('\n')).toUtf8());
 }
 
+bool needsFonts(const QStringList &arguments)
+{
+    OptionParser parser;
+    const OptionParser::Outcome outcome = parser.parse(arguments);
+    return std::any_of(outcome.options.jobs.begin(), outcome.options.jobs.end(),
+                       [](const ConversionJob &job) { return job.wanted() != Result::Ansi; });
+}
+
 int run(const QStringList &arguments, const Streams &streams,
-        const std::function<bool()> &stopRequested)
+        const std::function<bool()> &stopRequested, const std::function<bool()> &readerGone)
 {
     const QString program = QCoreApplication::applicationName();
     OptionParser parser;
-    const OptionParser::Outcome outcome = parser.parse(arguments, streams.outputColumns);
+    const OptionParser::Outcome outcome = parser.parse(arguments, streams.terminal);
     switch (outcome.action) {
     case OptionParser::Outcome::ShowHelp:
         streams.output->write(parser.helpText().toUtf8());
@@ -50,6 +59,8 @@ int run(const QStringList &arguments, const Streams &streams,
         writeLine(streams.errors, program + QStringLiteral(": ") + problem);
     });
     runner.setStopCheck(stopRequested);
+    runner.setReaderGoneCheck(readerGone);
+    runner.setStandardInput(streams.input);
     if (bar)
         runner.setProgressBar(&*bar);
     const int exitCode = runner.run();

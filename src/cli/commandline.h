@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clioptions.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -12,14 +14,21 @@ namespace CommandLine {
 
 struct Streams
 {
+    QIODevice *input = nullptr;  // the picture named "-"
     QIODevice *output = nullptr; // help, version and the results bound for "-"
     QIODevice *errors = nullptr;
     bool errorsAreTerminal = false; // a progress bar is drawn there unless --quiet
-    int outputColumns = 0;          // the width of the terminal standard output shows on
+    OutputTerminal terminal;        // the terminal standard output shows on, if any
 };
 
-// `arguments` starts with the program's name. `stopRequested` is polled while converting.
+// Whether the run the arguments ask for draws with the font, which needs a GUI application:
+// terminal text alone does not.
+bool needsFonts(const QStringList &arguments);
+
+// `arguments` starts with the program's name. `stopRequested` is polled while converting;
+// `readerGone` tells once a write found no reader left, which ends the run without a word.
 int run(const QStringList &arguments, const Streams &streams,
-        const std::function<bool()> &stopRequested = {});
+        const std::function<bool()> &stopRequested = {},
+        const std::function<bool()> &readerGone = {});
 
 } // namespace CommandLine

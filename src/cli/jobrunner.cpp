@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <algorithm>
 #include <chrono>
@@ -148,8 +149,7 @@ public:
     Progress progress(Result result) override
     {
         stage = batch.progress.begin(
-            job, ShownNames::name(QFileInfo(runner.options.jobs[job].picture).fileName()) +
-                     QStringLiteral(": ") + ResultNames::label(result));
+            job, runner.shownPicture(job) + QStringLiteral(": ") + ResultNames::label(result));
         Progress progress = batch.progress.progress(stage);
         progress.stopRequested = [this] { return runner.stopped(); };
         return progress;
@@ -260,8 +260,12 @@ int JobRunner::run()
                    .arg(ShownNames::name(options.outputFolder)));
         return ExitSomeFailed;
     }
-    // Measured here, on the thread that owns the screens.
-    cell = CellMetrics::measure(options.settings.fontsize, CellMetrics::screenDpi());
+    // Measured here, on the thread that owns the screens; terminal text alone measures no font
+    // and runs without a GUI application.
+    if (std::any_of(options.jobs.begin(), options.jobs.end(), [](const ConversionJob &job) {
+            return bool(job.wanted() & ~Results(Result::Ansi));
+        }))
+        cell = CellMetrics::measure(options.settings.fontsize, CellMetrics::screenDpi());
     const int atOnce = options.picturesAtOnce > 0
                            ? options.picturesAtOnce
                            : std::max(1, int(std::thread::hardware_concurrency()));
@@ -311,6 +315,8 @@ int JobRunner::run()
     lock.unlock();
     for (std::thread &thread : threads)
         thread.join();
+    if (goneReader())
+        return ExitReaderGone;
     // After a stop, what the jobs that ran met.
     while (reported < jobCount)
         reportJob(shared.jobs[size_t(reported++)]);
@@ -396,12 +402,16 @@ void JobRunner::work()
 qint64 JobRunner::measure(int job) const
 {
     const ConversionJob &conversion = options.jobs[job];
+    // Standard input has no header to read before it is read whole.
+    if (conversion.picture == QLatin1String("-"))
+        return 0;
     QSize size;
     {
         const LibraryNotes::StandardErrorCapture capture;
         size = PictureFile::claimedSize(conversion.picture);
     }
-    return BatchBudget::pictureBytes(size, options.settings, *cell, conversion.wanted());
+    return BatchBudget::pictureBytes(size, options.settings, cell.value_or(CellMetrics()),
+                                     conversion.wanted());
 }
 
 bool JobRunner::convert(int job)
@@ -414,8 +424,12 @@ bool JobRunner::convert(int job)
         return false;
     Conversion conversion(&picture, options.settings,
                           options.seed.value_or(CharacterSupply::clockSeed()));
-    conversion.setCell(*cell);
+    if (cell)
+        conversion.setCell(*cell);
     conversion.setPictureRenderer(renderer);
+    conversion.setTerminalStyle(options.terminalStyle);
+    if (options.fit.results)
+        conversion.setWidth(conversion.widthFitting(options.fit, options.jobs[job].wanted()));
     JobSink sink(*this, job);
     conversion.run(options.jobs[job].wanted(), sink);
     return sink.written && !stopped();
@@ -427,9 +441,15 @@ QImage JobRunner::openPicture(int job)
     const ConversionJob &conversion = options.jobs[job];
     QString problem;
     QImage picture;
+    if (conversion.picture != QLatin1String("-") && QFileInfo(conversion.picture).isDir()) {
+        fail(job, openingOrder, QStringLiteral("cannot open the picture: is a folder"));
+        return picture;
+    }
     {
         const LibraryNotes::StandardErrorCapture capture;
-        picture = PictureFile::read(conversion.picture, &problem);
+        picture = conversion.picture == QLatin1String("-")
+                      ? readStandardInput(&problem)
+                      : PictureFile::read(conversion.picture, &problem);
     }
     if (!picture.isNull())
         picture = PictureFile::toWorkingFormat(std::move(picture), &problem);
@@ -482,7 +502,7 @@ bool JobRunner::stopped() const
         return true;
     {
         const std::lock_guard<std::mutex> lock(stopMutex);
-        if (stopping || !stopRequested || !stopRequested())
+        if (stopping || !((stopRequested && stopRequested()) || goneReader()))
             return stopping;
         stopping = true;
     }
@@ -505,6 +525,53 @@ void JobRunner::fail(int job, int order, const QString &problem) const
     const QString detail =
         note.isEmpty() || problem.contains(note) ? QString() : QStringLiteral(" (%1)").arg(note);
     const std::lock_guard<std::mutex> lock(batch->mutex);
-    batch->jobs[size_t(job)].lines.push_back({order, ShownNames::name(options.jobs[job].picture) +
-                                                         QStringLiteral(": ") + problem + detail});
+    batch->jobs[size_t(job)].lines.push_back(
+        {order, shownPicture(job) + QStringLiteral(": ") + problem + detail});
+}
+
+void JobRunner::setStandardInput(QIODevice *device)
+{
+    input = device;
+}
+
+void JobRunner::setReaderGoneCheck(std::function<bool()> check)
+{
+    readerGone = std::move(check);
+}
+
+QString JobRunner::shownPicture(const ConversionJob &job, const QString &name)
+{
+    return job.picture == QLatin1String("-") ? QStringLiteral("standard input")
+                                             : ShownNames::name(name);
+}
+
+QString JobRunner::shownPicture(int job) const
+{
+    return shownPicture(options.jobs[job], options.jobs[job].picture);
+}
+
+// The whole of standard input, as long as it stays within the limit of a decoded picture:
+// a stream has no size to ask first, and the format is known from the contents alone.
+QImage JobRunner::readStandardInput(QString *problem) const
+{
+    const qint64 limit = qint64(PictureFile::allocationLimitMiB) << 20;
+    QByteArray data;
+    if (input) {
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        while (data.size() <= limit) {
+            const qint64 got = input->read(chunk.data(), chunk.size());
+            if (got <= 0)
+                break;
+            data.append(chunk.constData(), got);
+        }
+    }
+    if (data.size() > limit) {
+        *problem = QStringLiteral("more than %1 MiB").arg(PictureFile::allocationLimitMiB);
+        return {};
+    }
+    if (data.isEmpty()) {
+        *problem = QStringLiteral("nothing to read");
+        return {};
+    }
+    return PictureFile::fromData(data, problem);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 class ProgressBar;
+class QIODevice;
 class ResultWriter;
 
 // Converts each picture of the options and writes the results its job asks for, with the
@@ -43,6 +44,15 @@ public:
     // written and no file left half-written. Asked from the run's threads, one at a time.
     void setStopCheck(std::function<bool()> stopRequested);
 
+    // Where "-" as a picture is read from.
+    void setStandardInput(QIODevice *input);
+    // True once a reader of the results has gone away: the run ends at once, with nothing
+    // more written and nothing reported, as the shell's tools end.
+    void setReaderGoneCheck(std::function<bool()> readerGone);
+
+    // The picture's name as the lines show it: `name`, or "standard input" for "-".
+    static QString shownPicture(const ConversionJob &job, const QString &name);
+
     // Runs every job; returns the exit code.
     int run();
 
@@ -58,6 +68,10 @@ private:
     bool writeOut(const PendingWrite &write);
     bool stopped() const;
     void fail(int job, int order, const QString &problem) const;
+    QImage readStandardInput(QString *problem) const;
+    bool goneReader() const { return readerGone && readerGone(); }
+    // The picture's name as this job's lines show it.
+    QString shownPicture(int job) const;
 
     const CliOptions &options;
     ResultWriter &writer;
@@ -69,4 +83,6 @@ private:
     mutable std::atomic<bool> stopping{false};
     std::optional<CellMetrics> cell;
     Batch *batch = nullptr; // while run() runs
+    std::function<bool()> readerGone;
+    QIODevice *input = nullptr;
 };

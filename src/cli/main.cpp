@@ -1,17 +1,21 @@
+#include "clioptions.h"
 #include "commandline.h"
 #include "librarynotes.h"
 #include "projectidentity.h"
+#include "terminalcolours.h"
 
 #include <QFile>
 #include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -19,6 +23,7 @@
 namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t readerGone = 0;
 
 // The first interrupt lets the current result be left out cleanly; a second one ends the
 // program at once.
@@ -27,6 +32,14 @@ extern "C" void onInterrupt(int signal)
     interrupted = 1;
     std::signal(signal, SIG_DFL);
 }
+
+#ifdef SIGPIPE
+// A write with no reader left fails with EPIPE after this has run; the run then ends quietly.
+extern "C" void onReaderGone(int)
+{
+    readerGone = 1;
+}
+#endif
 
 bool isTerminal(FILE *stream)
 {
@@ -37,18 +50,30 @@ bool isTerminal(FILE *stream)
 #endif
 }
 
-// The columns of the terminal that standard output shows on; 0 when it is no terminal.
-int outputColumns()
+// The terminal that standard output shows on, with the colours the environment asks for.
+OutputTerminal outputTerminal()
 {
+    OutputTerminal terminal;
+    terminal.colours = TerminalColours::fromEnvironment(qEnvironmentVariable("NO_COLOR"),
+                                                        qEnvironmentVariable("TERM"),
+                                                        qEnvironmentVariable("COLORTERM"));
     if (!isTerminal(stdout))
-        return 0;
+        return terminal;
 #ifdef TIOCGWINSZ
     winsize size{};
-    if (ioctl(fileno(stdout), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
+    if (ioctl(fileno(stdout), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+        terminal.columns = size.ws_col;
+        terminal.rows = size.ws_row;
+        terminal.widthPixels = size.ws_xpixel;
+        terminal.heightPixels = size.ws_ypixel;
+        return terminal;
+    }
 #endif
     const int columns = qEnvironmentVariableIntValue("COLUMNS");
-    return columns > 0 ? columns : 80;
+    const int rows = qEnvironmentVariableIntValue("LINES");
+    terminal.columns = columns > 0 ? columns : 80;
+    terminal.rows = rows > 0 ? rows : 24;
+    return terminal;
 }
 
 } // namespace
@@ -63,14 +88,25 @@ int main(int argc, char *argv[])
     // the image libraries (a missing XDG_RUNTIME_DIR on a server, libpng's complaints about a
     // damaged file) are kept back, at most folded into the line of the failure they explain.
     LibraryNotes::install();
-    QGuiApplication application(argc, argv);
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments << QString::fromLocal8Bit(argv[index]);
+    // Terminal text alone is made without the font, so a GUI application need not start.
+    const std::unique_ptr<QCoreApplication> application(CommandLine::needsFonts(arguments)
+                                                            ? new QGuiApplication(argc, argv)
+                                                            : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("runeprint-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RUNEPRINT_VERSION));
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
 #ifdef SIGPIPE
-    // A reader that goes away is a failed write with its reason, not a silent death.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that goes away (`| head`) ends the run as it ends the shell's tools, with the
+    // status of SIGPIPE and no message; the program still leaves no file half-written.
+    struct sigaction pipeAction = {};
+    pipeAction.sa_handler = onReaderGone;
+    sigemptyset(&pipeAction.sa_mask);
+    pipeAction.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &pipeAction, nullptr);
 #endif
 
 #ifdef Q_OS_WIN
@@ -79,9 +115,14 @@ int main(int argc, char *argv[])
 #endif
     // Opened on the descriptors, not on C's buffered streams, so that every write reaches the
     // system at once and its failure is seen.
-    QFile output, errors;
+    QFile input, output, errors;
+    input.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
     output.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
     errors.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
-    const CommandLine::Streams streams{&output, &errors, isTerminal(stderr), outputColumns()};
-    return CommandLine::run(application.arguments(), streams, [] { return interrupted != 0; });
+    const CommandLine::Streams streams{&input, &output, &errors, isTerminal(stderr),
+                                       outputTerminal()};
+    const int exitCode = CommandLine::run(
+        QCoreApplication::arguments(), streams, [] { return interrupted != 0; },
+        [] { return readerGone != 0; });
+    return readerGone ? int(ExitReaderGone) : exitCode;
 }

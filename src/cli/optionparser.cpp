@@ -1,12 +1,16 @@
 #include "optionparser.h"
 
 #include "choices.h"
+#include "gridrules.h"
 #include "optionvalues.h"
 #include "outputplan.h"
+#include "terminalgrid.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -38,8 +42,8 @@ OptionParser::OptionParser()
           QStringLiteral("file")),
       html(QStringLiteral("html"), QStringLiteral("Writes the HTML page."), QStringLiteral("file")),
       ansi(QStringLiteral("ansi"),
-           QStringLiteral("Writes the page's characters in colour for a terminal with 24-bit "
-                          "colour (the default: to standard output)."),
+           QStringLiteral("Writes the terminal text: the runeprint as characters in colour for "
+                          "a terminal (the default: to standard output)."),
            QStringLiteral("file")),
       ascii(QStringLiteral("ascii"), QStringLiteral("Writes the ASCII art."),
             QStringLiteral("file")),
@@ -67,8 +71,8 @@ OptionParser::OptionParser()
                    .arg(QLatin1String(Choices::fontSizes[0].name)),
                QStringLiteral("size")),
       width({QStringLiteral("w"), QStringLiteral("width")},
-            QStringLiteral("The width of the result in characters, %1 (default: %2, or the "
-                           "terminal's width for terminal text shown on it).")
+            QStringLiteral("The width of the result in characters, %1 (default: %2; terminal "
+                           "text shown on a terminal fits it).")
                 .arg(OptionValues::widthRange())
                 .arg(Choices::startSettings().width),
             QStringLiteral("n")),
@@ -92,7 +96,29 @@ OptionParser::OptionParser()
       jobs({QStringLiteral("j"), QStringLiteral("jobs")},
            QStringLiteral("Converts at most n pictures at once (default: one per processor "
                           "core); large pictures fewer, as memory allows, each on all cores."),
-           QStringLiteral("n"))
+           QStringLiteral("n")),
+      colors(QStringLiteral("colors"),
+             QStringLiteral("The colours of the terminal text: full (24-bit), 256 (the xterm "
+                            "palette), 16 (the standard colours) or none (the characters alone). "
+                            "Default on standard output: none with NO_COLOR set or TERM=dumb, "
+                            "full with COLORTERM=truecolor or 24bit, 16 on the Linux console, "
+                            "else 256; in a file: full."),
+             QStringLiteral("depth")),
+      cellRatio(QStringLiteral("cell-ratio"),
+                QStringLiteral("The width to height of a terminal cell, as W/H or a number, "
+                               "that the terminal text's rows follow (default: the terminal's "
+                               "own when it reports its size in pixels, else 1/2)."),
+                QStringLiteral("W/H")),
+      height(QStringLiteral("height"),
+             QStringLiteral("The most rows of every result: the width becomes the largest (not "
+                            "above --width nor %1) that gives at most this many.")
+                 .arg(Choices::maximumWidth),
+             QStringLiteral("rows")),
+      size(QStringLiteral("size"),
+           QStringLiteral("Fits every result into COLS columns and ROWS rows, as --width COLS "
+                          "--height ROWS does; the terminal text counts the columns its "
+                          "characters take."),
+           QStringLiteral("COLSxROWS"))
 {
     parser.setApplicationDescription(
         QStringLiteral("Turns pictures into runeprints, as RUNEPRINT Converter's \"Convert!\" "
@@ -100,10 +126,18 @@ OptionParser::OptionParser()
     parser.addPositionalArgument(QStringLiteral("pictures"),
                                  QStringLiteral("The pictures to convert."),
                                  QStringLiteral("picture..."));
-    parser.addOptions({png,    jpg,      bmp,    image,      svg,          html,
-                       ansi,   ascii,    outDir, formats,    characters,   sequence,
-                       random, fontSize, width,  background, invert,       grayscale,
-                       seed,   quiet,    jobs,   helpOption, versionOption});
+    const QList<QCommandLineOption> options{
+        png,       jpg,        bmp,     image,      svg,          html,   ansi,
+        ascii,     outDir,     formats, characters, sequence,     random, fontSize,
+        width,     background, invert,  grayscale,  seed,         quiet,  jobs,   colors,
+        cellRatio, height,     size,    helpOption, versionOption};
+    parser.addOptions(options);
+    for (const QCommandLineOption &option : options) {
+        for (const QString &name : option.names()) {
+            if (name.size() > 1)
+                longNames << name;
+        }
+    }
 }
 
 QString OptionParser::helpText() const
@@ -112,9 +146,11 @@ QString OptionParser::helpText() const
 Results:
   With one picture, name each result: --png, --jpg, --bmp or --image for the
   runeprint picture, --svg for it as SVG, --html for the page, --ansi for the
-  page's characters in colour for a terminal, --ascii for the ASCII art; "-"
-  sends one of them to standard output. With no result named, the terminal
-  text goes to standard output. With any number of pictures, --out-dir names
+  terminal text, --ascii for the ASCII art; "-" sends one of them to standard
+  output. With no result named, the terminal text goes to standard output; on
+  a terminal it fits the terminal (columns, rows less one) unless --width,
+  --height or --size says otherwise. A picture named "-" is read from
+  standard input. With any number of pictures, --out-dir names
   the results after the pictures; --formats picks which. Only the results
   asked for are made. A file is replaced only once its new contents are
   complete.
@@ -125,9 +161,11 @@ Exit codes:
        other pictures were still converted
   2    the command line was wrong; nothing was converted
   130  interrupted; the result being written was left out
+  141  the reader of the output went away (| head); ended without a message
 
 Examples:
   runeprint-cli photo.jpg
+  runeprint-cli --colors 256 --height 40 - < photo.jpg
   runeprint-cli --png out.png --html out.html photo.jpg
   runeprint-cli --svg poster.svg -f Enormous -w 200 photo.jpg
   runeprint-cli -w 80 --sequence -c "RUNE" --ascii - photo.jpg
@@ -135,12 +173,45 @@ Examples:
 )");
 }
 
-OptionParser::Outcome OptionParser::parse(const QStringList &arguments, int outputColumns)
+// Qt's own words for a command line it cannot read, in the program's style.
+QString OptionParser::parseProblem() const
 {
-    terminalColumns = outputColumns;
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString name = unknown.constFirst();
+        const QString problem =
+            QStringLiteral("unknown option %1%2")
+                .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+        const QString guess = OptionValues::closest(name, longNames);
+        return guess.isEmpty() ? problem
+                               : problem + QStringLiteral("; did you mean --%1?").arg(guess);
+    }
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'\\.$"));
+    static const QRegularExpression unexpected(
+        QStringLiteral("^Unexpected value after '(.*)'\\.$"));
+    const QString error = parser.errorText();
+    if (const QRegularExpressionMatch match = missing.match(error); match.hasMatch())
+        return QStringLiteral("%1 needs a value").arg(match.captured(1));
+    if (const QRegularExpressionMatch match = unexpected.match(error); match.hasMatch())
+        return QStringLiteral("%1 takes no value").arg(match.captured(1));
+    return error;
+}
+
+OptionParser::Outcome OptionParser::parse(const QStringList &arguments,
+                                          const OutputTerminal &outputTerminal)
+{
+    terminal = outputTerminal;
+    Outcome outcome = parseOnly(arguments);
+    if (outcome.action == Outcome::Fail)
+        outcome.error += QStringLiteral(" (see --help)");
+    return outcome;
+}
+
+OptionParser::Outcome OptionParser::parseOnly(const QStringList &arguments)
+{
     Outcome outcome;
     if (!parser.parse(arguments)) {
-        outcome.error = parser.errorText();
+        outcome.error = parseProblem();
         return outcome;
     }
     if (parser.isSet(helpOption)) {
@@ -214,7 +285,9 @@ QString OptionParser::readOutputs(CliOptions &options) const
 {
     const QStringList pictures = parser.positionalArguments();
     if (pictures.isEmpty())
-        return QStringLiteral("no picture given (see --help)");
+        return QStringLiteral("no picture given");
+    if (pictures.count(QStringLiteral("-")) > 1)
+        return QStringLiteral("\"-\" given twice: standard input can be read once");
     QList<OutputTarget> named;
     const QString problem = namedOutputs(named);
     if (!problem.isEmpty())
@@ -239,15 +312,71 @@ QString OptionParser::readOutputs(CliOptions &options) const
         if (named.isEmpty())
             named << OutputTarget{Result::Ansi, QByteArray(), QStringLiteral("-")};
         options.jobs = {ConversionJob{pictures.constFirst(), named}};
-        // Terminal text shown on a terminal fits it, unless a width is asked for.
-        const bool ansiShown = std::any_of(named.begin(), named.end(), [](const OutputTarget &o) {
-            return o.kind == Result::Ansi && o.toStandardOutput();
-        });
-        if (ansiShown && terminalColumns > 0 && !parser.isSet(width))
-            options.settings.width =
-                qBound(Choices::minimumWidth, terminalColumns, Choices::maximumWidth);
     }
-    return OutputPlan::clash(options.jobs);
+    const QString terminalProblem = readTerminalText(options, named);
+    return terminalProblem.isEmpty() ? OutputPlan::clash(options.jobs) : terminalProblem;
+}
+
+// The terminal text's colours and cell shape, and the limits the width is fitted to. Text
+// shown on standard output follows the terminal and the environment; a file, the defaults.
+QString OptionParser::readTerminalText(CliOptions &options, const QList<OutputTarget> &named) const
+{
+    const bool ansiShown = std::any_of(named.begin(), named.end(), [](const OutputTarget &o) {
+        return o.kind == Result::Ansi && o.toStandardOutput();
+    });
+    const bool onTerminal = ansiShown && terminal.columns > 0;
+    AnsiWriter::Style &style = options.terminalStyle;
+    if (parser.isSet(colors)) {
+        const std::optional<ColourDepth> depth = TerminalColours::fromName(parser.value(colors));
+        if (!depth)
+            return badValue(QStringLiteral("colors"), parser.value(colors),
+                            QStringLiteral("use full, 256, 16 or none"));
+        style.depth = *depth;
+    } else {
+        style.depth = ansiShown ? terminal.colours : ColourDepth::Full;
+    }
+    if (parser.isSet(cellRatio)) {
+        const std::optional<double> ratio = OptionValues::cellRatio(parser.value(cellRatio));
+        if (!ratio)
+            return badValue(QStringLiteral("cell-ratio"), parser.value(cellRatio),
+                            QStringLiteral("use W/H or a number, from 1/10 to 10/1"));
+        style.cellRatio = *ratio;
+    } else if (onTerminal) {
+        style.cellRatio = TerminalGrid::cellRatio(terminal.columns, terminal.rows,
+                                                  terminal.widthPixels, terminal.heightPixels);
+    }
+
+    WidthFit &fit = options.fit;
+    fit.widthLimit = parser.isSet(width) ? options.settings.width : Choices::maximumWidth;
+    fit.columnLimit = std::numeric_limits<int>::max();
+    if (parser.isSet(size)) {
+        const std::optional<QSize> limits = OptionValues::size(parser.value(size));
+        if (!limits)
+            return badValue(QStringLiteral("size"), parser.value(size),
+                            QStringLiteral("use COLSxROWS, columns from %1 and rows from 1 to %2")
+                                .arg(OptionValues::widthRange())
+                                .arg(GridRules::GridSideLimit));
+        fit.widthLimit = std::min(fit.widthLimit, limits->width());
+        fit.columnLimit = limits->width();
+        fit.rowLimit = limits->height();
+    }
+    if (parser.isSet(height)) {
+        const std::optional<int> rows = OptionValues::rows(parser.value(height));
+        if (!rows)
+            return badValue(
+                QStringLiteral("height"), parser.value(height),
+                QStringLiteral("use a whole number from 1 to %1").arg(GridRules::GridSideLimit));
+        fit.rowLimit = fit.rowLimit > 0 ? std::min<qint64>(fit.rowLimit, *rows) : *rows;
+    }
+    if (fit.rowLimit > 0) {
+        fit.results = Result::Picture | Result::Svg | Result::Page | Result::Ansi | Result::Text;
+    } else if (onTerminal && !parser.isSet(width)) {
+        // Terminal text shown on a terminal fits it, a line left for the prompt that follows.
+        fit.results = Result::Ansi;
+        fit.columnLimit = terminal.columns;
+        fit.rowLimit = std::max(1, terminal.rows - 1);
+    }
+    return {};
 }
 
 QString OptionParser::namedOutputs(QList<OutputTarget> &outputs) const

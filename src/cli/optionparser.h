@@ -30,14 +30,16 @@ public:
     OptionParser();
 
     // `arguments` starts with the program's name, as QCoreApplication::arguments() does.
-    // `outputColumns` is the width of the terminal that standard output shows on, 0 when it
-    // is none.
-    Outcome parse(const QStringList &arguments, int outputColumns = 0);
+    // `terminal` is the one standard output shows on, if any.
+    Outcome parse(const QStringList &arguments, const OutputTerminal &terminal = {});
 
     // The options, the ways to name the outputs, and the exit codes.
     QString helpText() const;
 
 private:
+    Outcome parseOnly(const QStringList &arguments);
+    QString readTerminalText(CliOptions &options, const QList<OutputTarget> &named) const;
+    QString parseProblem() const;
     QString readSettings(CliOptions &options) const;
     QString readOutputs(CliOptions &options) const;
     QString namedOutputs(QList<OutputTarget> &outputs) const;
@@ -47,6 +49,7 @@ private:
     QCommandLineOption versionOption;
     QCommandLineOption png, jpg, bmp, image, svg, html, ansi, ascii, outDir, formats;
     QCommandLineOption characters, sequence, random, fontSize, width, background, invert, grayscale,
-        seed, quiet, jobs;
-    int terminalColumns = 0;
+        seed, quiet, jobs, colors, cellRatio, height, size;
+    QStringList longNames; // every option's long name, for guessing what a misspelling meant
+    OutputTerminal terminal;
 };

@@ -1,10 +1,13 @@
 #include "optionvalues.h"
 
 #include "choices.h"
+#include "gridrules.h"
 #include "resultnames.h"
 
 #include <QFileInfo>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace OptionValues {
 
@@ -94,6 +97,43 @@ std::optional<int> picturesAtOnce(const QString &value)
     return count;
 }
 
+std::optional<double> cellRatio(const QString &value)
+{
+    const QStringList parts = value.trimmed().split(QLatin1Char('/'));
+    if (parts.size() > 2)
+        return std::nullopt;
+    bool widthRead = false;
+    bool heightRead = true;
+    const double width = parts.constFirst().trimmed().toDouble(&widthRead);
+    const double height = parts.size() == 2 ? parts.constLast().trimmed().toDouble(&heightRead) : 1;
+    if (!widthRead || !heightRead || !(width > 0) || !(height > 0))
+        return std::nullopt;
+    const double ratio = width / height;
+    if (!(ratio >= 0.1 && ratio <= 10))
+        return std::nullopt;
+    return ratio;
+}
+
+std::optional<int> rows(const QString &value)
+{
+    const std::optional<int> number = wholeNumber(value);
+    if (!number || *number < 1 || *number > GridRules::GridSideLimit)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<QSize> size(const QString &value)
+{
+    const QStringList parts = value.trimmed().toLower().split(QLatin1Char('x'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    const std::optional<int> columns = width(parts.constFirst());
+    const std::optional<int> lines = rows(parts.constLast());
+    if (!columns || !lines)
+        return std::nullopt;
+    return QSize(*columns, *lines);
+}
+
 // A picture format's suffix, a result's suffix, or "ascii" for the text.
 static std::optional<OutputTarget> resultType(const QString &name)
 {
@@ -124,6 +164,52 @@ std::optional<QList<OutputTarget>> resultTypes(const QString &value)
         }
     }
     return outputs;
+}
+
+// Optimal string alignment distance: edits with transpositions of neighbours, case ignored.
+static int editDistance(const QString &a, const QString &b)
+{
+    const QString x = a.toLower();
+    const QString y = b.toLower();
+    QList<QList<int>> d(x.size() + 1, QList<int>(y.size() + 1, 0));
+    for (qsizetype i = 0; i <= x.size(); ++i)
+        d[i][0] = int(i);
+    for (qsizetype j = 0; j <= y.size(); ++j)
+        d[0][j] = int(j);
+    for (qsizetype i = 1; i <= x.size(); ++i) {
+        for (qsizetype j = 1; j <= y.size(); ++j) {
+            const int cost = x[i - 1] == y[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[x.size()][y.size()];
+}
+
+QString closest(const QString &word, const QStringList &names)
+{
+    if (word.isEmpty())
+        return {};
+    // A slip is at most a third of the word, and never more than two edits.
+    const int allowed = std::min(2, int(word.size()) / 3);
+    QString best;
+    int bestDistance = allowed + 1;
+    for (const QString &name : names) {
+        const int distance = editDistance(word, name);
+        if (distance < bestDistance) {
+            best = name;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+        return best;
+    QStringList starting;
+    for (const QString &name : names) {
+        if (name.startsWith(word, Qt::CaseInsensitive))
+            starting << name;
+    }
+    return starting.size() == 1 ? starting.constFirst() : QString();
 }
 
 QString suffixOf(const OutputTarget &output)

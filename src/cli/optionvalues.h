@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -38,9 +40,23 @@ std::optional<quint32> seed(const QString &value);
 constexpr int mostPicturesAtOnce = 256;
 std::optional<int> picturesAtOnce(const QString &value);
 
+// A cell's width to height as "W/H" or one number, from 1:10 to 10:1, e.g. "1/2" or "0.45".
+std::optional<double> cellRatio(const QString &value);
+
+// A number of rows, 1 to 32768.
+std::optional<int> rows(const QString &value);
+
+// "COLSxROWS": columns from 1 to 3000 and rows from 1 to 32768.
+std::optional<QSize> size(const QString &value);
+
 // The results in a comma-separated list of png, jpg (or jpeg), bmp, svg, html, ans and txt (or
 // ascii), in the order given, each once. The empty list is refused.
 std::optional<QList<OutputTarget>> resultTypes(const QString &value);
+
+// The name among `names` that `word` most likely misspells: the nearest by edits (a letter
+// added, left out, changed, or two neighbours swapped), when it is near enough to be a slip,
+// or the one name that starts with `word`; empty when none is.
+QString closest(const QString &word, const QStringList &names);
 
 // The file suffix of a result: "png", "jpg", "bmp", "svg", "html", "ans" or "txt".
 QString suffixOf(const OutputTarget &output);

@@ -16,7 +16,8 @@ QList<ConversionJob> intoFolder(const QStringList &pictures, const QString &fold
     const QDir target(folder);
     for (const QString &picture : pictures) {
         ConversionJob job{picture, {}};
-        const QString name = QFileInfo(picture).completeBaseName();
+        const QString name = picture == QLatin1String("-") ? QStringLiteral("stdin")
+                                                           : QFileInfo(picture).completeBaseName();
         for (OutputTarget output : types) {
             output.path = target.filePath(name + QLatin1Char('.') + OptionValues::suffixOf(output));
             job.outputs << output;
@@ -39,8 +40,10 @@ QString fileIdentity(const QString &path)
 QString clash(const QList<ConversionJob> &jobs)
 {
     QHash<QString, QString> pictures; // file -> picture as given
-    for (const ConversionJob &job : jobs)
-        pictures.insert(fileIdentity(job.picture), job.picture);
+    for (const ConversionJob &job : jobs) {
+        if (job.picture != QLatin1String("-"))
+            pictures.insert(fileIdentity(job.picture), job.picture);
+    }
 
     QHash<QString, const ConversionJob *> written; // file -> the job that writes it
     int toStandardOutput = 0;

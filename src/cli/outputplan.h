@@ -10,7 +10,7 @@
 namespace OutputPlan {
 
 // One job per picture, each writing the given result types into `folder` as NAME.suffix, NAME
-// being the picture's file name up to its last dot.
+// being the picture's file name up to its last dot, or "stdin" for standard input ("-").
 QList<ConversionJob> intoFolder(const QStringList &pictures, const QString &folder,
                                 const QList<OutputTarget> &types);
 

@@ -2,6 +2,7 @@
 #include "clifixtures.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -81,7 +82,11 @@ private slots:
     void controlCharactersInNamesAreQuoted();
     void fifoIsFedAndKept();
     void devStdoutIntoAPipe();
+    void readerThatGoesAway_data();
     void readerThatGoesAway();
+    void standardInput_data();
+    void standardInput();
+    void folderAsPicture();
     void interruptWhileWritingKeepsTheOldFile();
     void standardOutputOnFullDisk();
 
@@ -253,19 +258,74 @@ void TestCliFailures::devStdoutIntoAPipe()
     QCOMPARE(finished.output, expected);
 }
 
-// The reader of standard output stops after a few bytes: the write fails with the system's
-// reason rather than ending the program silently.
+// The reader of standard output stops after a few bytes: the run ends at once and quietly,
+// with the status of a program ended by SIGPIPE, as the shell's tools end; a file named
+// beside it is still complete or not there at all.
+void TestCliFailures::readerThatGoesAway_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("ASCII art") << QStringList{"-w", "3000", "--ascii", "-"};
+    QTest::newRow("terminal text") << QStringList{"-w", "3000"};
+    QTest::newRow("picture before the text")
+        << QStringList{"--png", "out.png", "--ansi", "-", "-w", "1000"};
+}
+
 void TestCliFailures::readerThatGoesAway()
 {
+    QFETCH(QStringList, arguments);
+    const Finished finished = CliFixtures::runProgram(
+        QStringLiteral("bash"),
+        QStringList{"-o", "pipefail", "-c", "\"$0\" \"$@\" | head -c 10 > /dev/null",
+                    RUNEPRINT_CLI} +
+            arguments + QStringList{CliFixtures::photo()},
+        work->path());
+    QCOMPARE(QString::fromUtf8(finished.errors), QString());
+    QCOMPARE(finished.exitCode, 141);
+    const QStringList left = entries(work->path());
+    QVERIFY2(left.isEmpty() || left == QStringList{"out.png"}, qPrintable(left.join(' ')));
+    if (!left.isEmpty())
+        QVERIFY(!QImage(path("out.png")).isNull());
+}
+
+// "-" reads the picture from standard input, its format known from the contents alone, and
+// the lines call it "standard input".
+void TestCliFailures::standardInput_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("errors");
+    QTest::newRow("a photo") << contents(CliFixtures::photo()) << "";
+    QTest::newRow("no picture")
+        << QByteArray("not a picture\n")
+        << "runeprint-cli: standard input: cannot open the picture: Unsupported image format\n";
+    QTest::newRow("nothing")
+        << QByteArray()
+        << "runeprint-cli: standard input: cannot open the picture: nothing to read\n";
+}
+
+void TestCliFailures::standardInput()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, errors);
+    QVERIFY(CliFixtures::writeFile(path("input"), input));
+    const QStringList settings{"-s", "-w", "40", "-c", "AB"};
+    const Finished finished = CliFixtures::runProgram(
+        QStringLiteral(RUNEPRINT_CLI), settings + QStringList{"--html", "-", "-"}, work->path(),
+        [&](QProcess &process) { process.setStandardInputFile(path("input")); });
+    QCOMPARE(QString::fromUtf8(finished.errors), errors);
+    QCOMPARE(finished.exitCode, errors.isEmpty() ? 0 : 1);
+    QCOMPARE(finished.output, errors.isEmpty() ? page(settings) : QByteArray());
+}
+
+// A folder named as a picture says so, and the rest of the batch is still converted.
+void TestCliFailures::folderAsPicture()
+{
+    QVERIFY(QDir(work->path()).mkdir(QStringLiteral("photos.jpg")));
     const Finished finished =
-        CliFixtures::runProgram(QStringLiteral("bash"),
-                                {"-o", "pipefail", "-c", "\"$0\" \"$@\" | head -c 10 > /dev/null",
-                                 RUNEPRINT_CLI, "-w", "3000", "--ascii", "-", CliFixtures::photo()},
-                                work->path());
-    QCOMPARE(finished.exitCode, 1);
+        run({"-o", "prints", "-t", "txt", "-w", "20", "photos.jpg", CliFixtures::photo()});
     QCOMPARE(QString::fromUtf8(finished.errors),
-             QStringLiteral("runeprint-cli: %1: cannot write -: Broken pipe\n")
-                 .arg(CliFixtures::photo()));
+             QStringLiteral("runeprint-cli: photos.jpg: cannot open the picture: is a folder\n"));
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(entries(path("prints")), QStringList{"default.txt"});
 }
 
 // Ctrl+C while a large picture is written: the run ends as interrupted, the older file stays

@@ -1,9 +1,15 @@
 #include "clifixtures.h"
 #include "projectidentity.h"
 
+#include <QDir>
 #include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 using CliFixtures::contents;
 using CliFixtures::entries;
@@ -25,6 +31,10 @@ private slots:
     void standardOutput();
     void terminalTextByDefault();
     void helpAndVersion();
+    void fitsEveryResult_data();
+    void fitsEveryResult();
+    void coloursOnStandardOutputAndInFiles_data();
+    void coloursOnStandardOutputAndInFiles();
 
 private:
     Finished run(const QStringList &arguments) const
@@ -68,10 +78,13 @@ void TestCliProgram::refusedArguments_data()
 
     QTest::newRow("unknown option")
         << QStringList{"--colour", "red", "--ascii", "out.txt", CliFixtures::photo()}
-        << "runeprint-cli: Unknown option 'colour'.\n";
+        << "runeprint-cli: unknown option --colour; did you mean --colors? (see --help)\n";
+    QTest::newRow("misspelt option")
+        << QStringList{"--wdith", "40", CliFixtures::photo()}
+        << "runeprint-cli: unknown option --wdith; did you mean --width? (see --help)\n";
     QTest::newRow("width out of range")
         << QStringList{"--width", "5000", "--ascii", "out.txt", CliFixtures::photo()}
-        << "runeprint-cli: --width '5000': use a whole number from 1 to 3000\n";
+        << "runeprint-cli: --width '5000': use a whole number from 1 to 3000 (see --help)\n";
     QTest::newRow("no picture") << QStringList{"--ascii", "out.txt"}
                                 << "runeprint-cli: no picture given (see --help)\n";
 }
@@ -127,7 +140,7 @@ void TestCliProgram::standardOutput()
 // is no terminal; it is the same text whether the page is made in the same run or not.
 void TestCliProgram::terminalTextByDefault()
 {
-    const QStringList settings{"--seed", "4", "-c", "<&\"", "-s"};
+    const QStringList settings{"--seed", "4", "-c", "<&\"", "-s", "--colors", "full"};
     const Finished shown = run(settings + QStringList{CliFixtures::photo()});
     QCOMPARE(QString::fromUtf8(shown.errors), QString());
     QCOMPARE(shown.exitCode, 0);
@@ -138,6 +151,118 @@ void TestCliProgram::terminalTextByDefault()
                                                       "page.html", CliFixtures::photo()});
     QCOMPARE(named.exitCode, 0);
     QCOMPARE(named.output, shown.output);
+}
+
+// Columns and rows of each result a run wrote into the work folder: the ASCII art, the page's
+// preformatted block and the terminal text, escapes left out.
+static QMap<QString, QSize> resultSizes(const QString &folder)
+{
+    QMap<QString, QSize> sizes;
+    const auto measure = [](const QString &text) {
+        QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, int(line.size()));
+        return QSize(widest, int(lines.size()));
+    };
+    const QDir work(folder);
+    if (work.exists(QStringLiteral("a.txt")))
+        sizes.insert(QStringLiteral("txt"),
+                     measure(QString::fromUtf8(contents(work.filePath(QStringLiteral("a.txt"))))));
+    if (work.exists(QStringLiteral("a.ans")))
+        sizes.insert(QStringLiteral("ans"),
+                     measure(QString::fromUtf8(contents(work.filePath(QStringLiteral("a.ans"))))
+                                 .remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;]*m")))));
+    if (work.exists(QStringLiteral("a.html"))) {
+        QString page = QString::fromUtf8(contents(work.filePath(QStringLiteral("a.html"))));
+        page = page.mid(page.indexOf(QLatin1String("<pre>")) + 5);
+        page = page.left(page.indexOf(QLatin1String("</pre>")));
+        sizes.insert(QStringLiteral("html"),
+                     measure(page.remove(QRegularExpression(QStringLiteral("<[^>]*>")))));
+    }
+    return sizes;
+}
+
+void TestCliProgram::fitsEveryResult_data()
+{
+    QTest::addColumn<QStringList>("limits");
+    QTest::addColumn<QSize>("most"); // columns x rows
+
+    QTest::newRow("size") << QStringList{"--size", "60x20"} << QSize(60, 20);
+    QTest::newRow("height") << QStringList{"--height", "30"} << QSize(3000, 30);
+    QTest::newRow("height within a width")
+        << QStringList{"--height", "300", "-w", "40"} << QSize(40, 300);
+}
+
+// --size and --height fit every result named, at one width: the largest at which each of
+// them fits, as found for each alone.
+void TestCliProgram::fitsEveryResult()
+{
+    QFETCH(QStringList, limits);
+    QFETCH(QSize, most);
+    const QStringList settings = limits + QStringList{"-s", "-c", "ab"};
+    int narrowest = std::numeric_limits<int>::max();
+    for (const char *result : {"--ascii=a.txt", "--html=a.html", "--ansi=a.ans"}) {
+        const QString named = QString::fromLatin1(result);
+        const Finished alone = run(settings + QStringList{named, CliFixtures::photo()});
+        QCOMPARE(alone.exitCode, 0);
+        const QSize size = resultSizes(work->path()).first();
+        QVERIFY2(size.width() <= most.width() && size.height() <= most.height(), result);
+        narrowest = std::min(narrowest, size.width());
+        QVERIFY(QFile::remove(work->filePath(named.section(QLatin1Char('='), 1))));
+    }
+    const Finished together = run(settings + QStringList{"--ascii", "a.txt", "--html", "a.html",
+                                                         "--ansi", "a.ans", CliFixtures::photo()});
+    QCOMPARE(together.exitCode, 0);
+    const QMap<QString, QSize> sizes = resultSizes(work->path());
+    QCOMPARE(sizes.size(), 3);
+    for (const QSize &size : sizes) {
+        QCOMPARE(size.width(), narrowest);
+        QVERIFY(size.height() <= most.height());
+    }
+}
+
+void TestCliProgram::coloursOnStandardOutputAndInFiles_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("shown");   // the first escape on standard output; empty: none
+    QTest::addColumn<QString>("written"); // in a file named with --ansi
+
+    QTest::newRow("NO_COLOR") << QStringList{"NO_COLOR=1"} << ""
+                              << "\x1b[48;2;";
+    QTest::newRow("256 colours") << QStringList{"TERM=xterm-256color", "COLORTERM="} << "\x1b[48;5;"
+                                 << "\x1b[48;2;";
+    QTest::newRow("true colour") << QStringList{"COLORTERM=truecolor"} << "\x1b[48;2;"
+                                 << "\x1b[48;2;";
+}
+
+// Standard output follows the environment even into a pipe; a file named with --ansi gets full
+// colour, as no one knows the terminal it will be shown on.
+void TestCliProgram::coloursOnStandardOutputAndInFiles()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, shown);
+    QFETCH(QString, written);
+    const auto withEnvironment = [&](QProcess &process) {
+        QProcessEnvironment variables = process.processEnvironment();
+        for (const QString &entry : environment)
+            variables.insert(entry.section(QLatin1Char('='), 0, 0),
+                             entry.section(QLatin1Char('='), 1));
+        process.setProcessEnvironment(variables);
+    };
+    const Finished piped =
+        CliFixtures::runProgram(QStringLiteral(RUNEPRINT_CLI), {"-w", "20", CliFixtures::photo()},
+                                work->path(), withEnvironment);
+    QCOMPARE(piped.exitCode, 0);
+    if (shown.isEmpty())
+        QVERIFY(!piped.output.contains('\x1b'));
+    else
+        QVERIFY(piped.output.startsWith(shown.toUtf8()));
+    const Finished toFile = CliFixtures::runProgram(
+        QStringLiteral(RUNEPRINT_CLI), {"-w", "20", "--ansi", "a.ans", CliFixtures::photo()},
+        work->path(), withEnvironment);
+    QCOMPARE(toFile.exitCode, 0);
+    QVERIFY(contents(work->filePath(QStringLiteral("a.ans"))).startsWith(written.toUtf8()));
 }
 
 void TestCliProgram::helpAndVersion()

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 // The jobs as "picture > path (suffix)", one entry per result, in order.
 static QStringList describe(const QList<ConversionJob> &jobs)
 {
@@ -33,8 +35,8 @@ private slots:
     void settings();
     void outputs_data();
     void outputs();
-    void terminalWidth_data();
-    void terminalWidth();
+    void terminalText_data();
+    void terminalText();
     void helpAndVersion_data();
     void helpAndVersion();
 
@@ -59,11 +61,35 @@ void TestOptionParser::refused_data()
     QTest::addColumn<QString>("error");
 
     const QString out = QStringLiteral("--ascii=out.txt");
-    QTest::newRow("nothing") << QStringList() << "no picture given (see --help)";
+    QTest::newRow("nothing") << QStringList() << "no picture given";
     QTest::newRow("unknown option")
-        << QStringList{"--bogus", out, "a.jpg"} << "Unknown option 'bogus'.";
+        << QStringList{"--bogus", out, "a.jpg"} << "unknown option --bogus";
+    QTest::newRow("misspelt option") << QStringList{"--wdith", "40", out, "a.jpg"}
+                                     << "unknown option --wdith; did you mean --width?";
+    QTest::newRow("start of an option") << QStringList{"--backg", "red", out, "a.jpg"}
+                                        << "unknown option --backg; did you mean --background?";
+    QTest::newRow("unknown short option") << QStringList{"-y", out, "a.jpg"} << "unknown option -y";
     QTest::newRow("value missing")
-        << QStringList{out, "a.jpg", "--width"} << "Missing value after '--width'.";
+        << QStringList{out, "a.jpg", "--width"} << "--width needs a value";
+    QTest::newRow("value for a switch")
+        << QStringList{"--quiet=yes", out, "a.jpg"} << "--quiet takes no value";
+    QTest::newRow("colours") << QStringList{"--colors", "true", out, "a.jpg"}
+                             << "--colors 'true': use full, 256, 16 or none";
+    QTest::newRow("cell shape") << QStringList{"--cell-ratio", "1/20", out, "a.jpg"}
+                                << "--cell-ratio '1/20': use W/H or a number, from 1/10 to 10/1";
+    QTest::newRow("cell shape of no size") << QStringList{"--cell-ratio", "0/2", out, "a.jpg"}
+                                           << "--cell-ratio '0/2': use W/H or a number, from "
+                                              "1/10 to 10/1";
+    QTest::newRow("height 0") << QStringList{"--height", "0", out, "a.jpg"}
+                              << "--height '0': use a whole number from 1 to 32768";
+    QTest::newRow("size without rows")
+        << QStringList{"--size", "80", out, "a.jpg"}
+        << "--size '80': use COLSxROWS, columns from 1 to 3000 and rows from 1 to 32768";
+    QTest::newRow("size too wide")
+        << QStringList{"--size", "3001x20", out, "a.jpg"}
+        << "--size '3001x20': use COLSxROWS, columns from 1 to 3000 and rows from 1 to 32768";
+    QTest::newRow("standard input twice") << QStringList{"-o", "prints", "-", "-"}
+                                          << "\"-\" given twice: standard input can be read once";
     QTest::newRow("width 0") << QStringList{"-w", "0", out, "a.jpg"}
                              << "--width '0': use a whole number from 1 to 3000";
     QTest::newRow("width past 3000") << QStringList{"--width=3001", out, "a.jpg"}
@@ -138,7 +164,8 @@ void TestOptionParser::refused()
     const OptionParser::Outcome outcome =
         parser.parse(QStringList{QStringLiteral("runeprint-cli")} + arguments);
     QCOMPARE(outcome.action, OptionParser::Outcome::Fail);
-    QCOMPARE(outcome.error, error);
+    // Every refusal points to the help.
+    QCOMPARE(outcome.error, error + QStringLiteral(" (see --help)"));
 }
 
 void TestOptionParser::windowDefaults()
@@ -253,6 +280,9 @@ void TestOptionParser::outputs_data()
         << QStringList{"a.b.png > prints/a.b.txt (txt)", "a.b.png > prints/a.b.jpg (jpg)",
                        "c > prints/c.txt (txt)",         "c > prints/c.jpg (jpg)",
                        "d.JPG > prints/d.txt (txt)",     "d.JPG > prints/d.jpg (jpg)"};
+    QTest::newRow("standard input into a folder")
+        << QStringList{"-o", "prints", "-t", "txt", "-", "photo.png"} << "prints"
+        << QStringList{"- > prints/stdin.txt (txt)", "photo.png > prints/photo.txt (txt)"};
     QTest::newRow("folder result next to a picture of another suffix")
         << QStringList{"-o", ".", "-t", "jpg", "photo.png"} << "."
         << QStringList{"photo.png > ./photo.jpg (jpg)"};
@@ -268,30 +298,82 @@ void TestOptionParser::outputs()
     QCOMPARE(describe(options.jobs), results);
 }
 
-void TestOptionParser::terminalWidth_data()
+void TestOptionParser::terminalText_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("columns"); // of the terminal on standard output; 0: none
-    QTest::addColumn<int>("width");
-    QTest::newRow("shown on a terminal") << QStringList{"in.jpg"} << 100 << 100;
-    QTest::newRow("no terminal") << QStringList{"in.jpg"} << 0 << 130;
-    QTest::newRow("width asked for") << QStringList{"-w", "40", "in.jpg"} << 100 << 40;
-    QTest::newRow("into a file") << QStringList{"--ansi", "a.ans", "in.jpg"} << 100 << 130;
-    QTest::newRow("other result shown") << QStringList{"--ascii", "-", "in.jpg"} << 100 << 130;
-    QTest::newRow("wider than the widest") << QStringList{"--ansi=-", "in.jpg"} << 5000 << 3000;
+    QTest::addColumn<bool>("onTerminal"); // standard output shows on a 100 x 30 terminal
+    QTest::addColumn<QString>("depth");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QString>("fit"); // results, width limit, column limit, row limit
+
+    // The terminal reports 8 x 20 pixel cells; the environment asks for 256 colours.
+    const QString none = QStringLiteral("0 3000 max 0");
+    const QString all = QStringLiteral("31");
+    QTest::newRow("shown on a terminal")
+        << QStringList{"in.jpg"} << true << "256" << 0.4 << "8 3000 100 29";
+    QTest::newRow("no terminal") << QStringList{"in.jpg"} << false << "256" << 0.5 << none;
+    QTest::newRow("width asked for")
+        << QStringList{"-w", "40", "in.jpg"} << true << "256" << 0.4 << "0 40 max 0";
+    QTest::newRow("into a file") << QStringList{"--ansi", "a.ans", "in.jpg"} << true << "full"
+                                 << 0.5 << none;
+    QTest::newRow("file, colours asked for")
+        << QStringList{"--colors", "16", "--ansi", "a.ans", "in.jpg"} << true << "16" << 0.5
+        << none;
+    QTest::newRow("other result shown")
+        << QStringList{"--ascii", "-", "in.jpg"} << true << "full" << 0.5 << none;
+    QTest::newRow("cell shape asked for")
+        << QStringList{"--cell-ratio", "10/21", "--colors", "NONE", "in.jpg"} << true << "none"
+        << 10.0 / 21 << "8 3000 100 29";
+    QTest::newRow("cell shape as a number")
+        << QStringList{"--cell-ratio", "0.45", "in.jpg"} << false << "256" << 0.45 << none;
+    QTest::newRow("height") << QStringList{"--height", "20", "in.jpg"} << true << "256" << 0.4
+                            << all + " 3000 max 20";
+    QTest::newRow("height and width") << QStringList{"--height", "20", "-w", "90", "in.jpg"}
+                                      << false << "256" << 0.5 << all + " 90 max 20";
+    QTest::newRow("size") << QStringList{"--size", "60x25", "--html", "a.html", "in.jpg"} << true
+                          << "full" << 0.5 << all + " 60 60 25";
+    QTest::newRow("size within a smaller width")
+        << QStringList{"--size", "60X25", "-w", "50", "in.jpg"} << false << "256" << 0.5
+        << all + " 50 60 25";
+    QTest::newRow("size and a smaller height")
+        << QStringList{"--size", "60x25", "--height", "10", "in.jpg"} << false << "256" << 0.5
+        << all + " 60 60 10";
 }
 
-// Terminal text shown on a terminal fits it, unless a width is asked for.
-void TestOptionParser::terminalWidth()
+// The terminal text's colours and cell shape, and the limits each picture's width is fitted
+// to: text shown on a terminal fits it unless a width is asked for; --height and --size fit
+// every result.
+void TestOptionParser::terminalText()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(int, columns);
-    QFETCH(int, width);
+    QFETCH(bool, onTerminal);
+    QFETCH(QString, depth);
+    QFETCH(double, ratio);
+    QFETCH(QString, fit);
+    OutputTerminal terminal;
+    terminal.colours = ColourDepth::Colours256;
+    if (onTerminal)
+        terminal = {100, 30, 800, 600, ColourDepth::Colours256};
     OptionParser parser;
     const OptionParser::Outcome outcome =
-        parser.parse(QStringList{QStringLiteral("runeprint-cli")} + arguments, columns);
+        parser.parse(QStringList{QStringLiteral("runeprint-cli")} + arguments, terminal);
     QCOMPARE(outcome.error, QString());
-    QCOMPARE(outcome.options.settings.width, width);
+    const CliOptions &options = outcome.options;
+    QCOMPARE(TerminalColours::name(options.terminalStyle.depth), depth);
+    QCOMPARE(options.terminalStyle.cellRatio, ratio);
+    const WidthFit &limits = options.fit;
+    const QString columns = limits.columnLimit == std::numeric_limits<int>::max()
+                                ? QStringLiteral("max")
+                                : QString::number(limits.columnLimit);
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                 .arg(int(limits.results))
+                 .arg(limits.widthLimit)
+                 .arg(columns)
+                 .arg(limits.rowLimit),
+             fit);
+    // The width itself is fitted per picture, once its size is known.
+    const qsizetype widthAt = arguments.indexOf(QStringLiteral("-w"));
+    QCOMPARE(options.settings.width, widthAt < 0 ? 130 : arguments.at(widthAt + 1).toInt());
 }
 
 void TestOptionParser::helpAndVersion_data()

@@ -20,6 +20,8 @@ private slots:
     void seed();
     void resultTypes_data();
     void resultTypes();
+    void closest_data();
+    void closest();
 };
 
 void TestOptionValues::fontSize_data()
@@ -163,6 +165,47 @@ void TestOptionValues::resultTypes()
             QCOMPARE(QString::fromLatin1(output.pictureFormat), readSuffixes.last());
     }
     QCOMPARE(readSuffixes, suffixes);
+}
+
+void TestOptionValues::closest_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("guess");
+
+    QTest::newRow("neighbours swapped") << "wdith"
+                                        << "width";
+    QTest::newRow("letter left out") << "sequnce"
+                                     << "sequence";
+    QTest::newRow("letter added") << "quiett"
+                                  << "quiet";
+    QTest::newRow("letter changed") << "invart"
+                                    << "invert";
+    QTest::newRow("case ignored") << "WIDTH"
+                                  << "width";
+    QTest::newRow("two slips in a long word") << "grayscael"
+                                              << "grayscale";
+    QTest::newRow("the one name it starts") << "backg"
+                                            << "background";
+    QTest::newRow("start of two names") << "s"
+                                        << "";
+    QTest::newRow("too far from any") << "bogus"
+                                      << "";
+    QTest::newRow("short word, one slip") << "hep"
+                                          << "help";
+    QTest::newRow("short word, two slips") << "hxlq"
+                                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+// Near enough to be a slip of the fingers, and otherwise nothing: a wrong guess misleads.
+void TestOptionValues::closest()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, guess);
+    const QStringList names{"width",  "sequence",  "seed",       "quiet",
+                            "invert", "grayscale", "background", "help"};
+    QCOMPARE(OptionValues::closest(word, names), guess);
 }
 
 QTEST_APPLESS_MAIN(TestOptionValues)

@@ -1,10 +1,12 @@
 #include "conversion.h"
 
-#include "ansiwriter.h"
 #include "asciirenderer.h"
+#include "displaywidth.h"
+#include "gridrules.h"
 #include "pagewriter.h"
 #include "svgwriter.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -22,8 +24,60 @@ template <typename Make> TextResult madeWithin(const Make &make)
 } // namespace
 
 Conversion::Conversion(const QImage *source, const ConverterSettings &settings, quint32 seed)
-    : source(source), settings(settings), supply(settings.characters, settings.random, seed)
+    : source(source), settings(settings), seed(seed),
+      supply(settings.characters, settings.random, seed)
 {
+}
+
+void Conversion::setTerminalStyle(const AnsiWriter::Style &style)
+{
+    terminalStyle = style;
+}
+
+int Conversion::terminalCellColumns() const
+{
+    return DisplayWidth::widest(CharacterSupply(settings.characters, false, 0).alphabet());
+}
+
+qint64 Conversion::rowsAt(Result result, int width)
+{
+    if (!source || source->isNull())
+        return 0;
+    switch (result) {
+    case Result::Page:
+        return GridRules::pageRows(source->width(), source->height(), width);
+    case Result::Ansi:
+        return TerminalGrid::rows(source->width(), source->height(), width, terminalCellColumns(),
+                                  terminalStyle.cellRatio);
+    case Result::Picture:
+    case Result::Svg:
+    case Result::Text:
+        break;
+    }
+    return GridRules::pictureRows(source->width(), source->height(), width, cell().width(),
+                                  cell().height());
+}
+
+int Conversion::widthFitting(const WidthFit &fit, Results wanted)
+{
+    std::optional<int> width;
+    for (const Result result : resultsInOrder) {
+        if (!(fit.results & wanted).testFlag(result))
+            continue;
+        const int limit =
+            result == Result::Ansi
+                ? std::min(fit.widthLimit, std::max(1, fit.columnLimit / terminalCellColumns()))
+                : fit.widthLimit;
+        const int fitting = GridRules::widestWithin(
+            limit, fit.rowLimit, [&](int columns) { return rowsAt(result, columns); });
+        width = std::min(width.value_or(fitting), fitting);
+    }
+    return width.value_or(settings.width);
+}
+
+void Conversion::setWidth(int width)
+{
+    settings.width = width;
 }
 
 void Conversion::setPictureRenderer(const PictureRenderer &pictureRenderer)
@@ -97,7 +151,6 @@ TextResult Conversion::makeSvg(const Progress &progress)
 
 TextResult Conversion::makePage(const Progress &progress)
 {
-    pageStart = supply;
     const PageGrid &grid = pageGrid();
     TextResult result = madeWithin([&]() -> TextResult {
         return {PageWriter::write(grid, settings, supply, progress), grid.error};
@@ -109,10 +162,14 @@ TextResult Conversion::makePage(const Progress &progress)
 
 TextResult Conversion::makeAnsi(const Progress &progress)
 {
-    const PageGrid &grid = pageGrid();
-    CharacterSupply characters = pageStart.value_or(supply);
+    CharacterSupply characters(settings.characters, settings.random, seed);
     return madeWithin([&]() -> TextResult {
-        return {AnsiWriter::write(grid, settings.background, characters, progress), grid.error};
+        const PageGrid grid =
+            AnsiWriter::grid(source, settings.width, DisplayWidth::widest(characters.alphabet()),
+                             terminalStyle.cellRatio);
+        return {
+            AnsiWriter::write(grid, settings.background, characters, terminalStyle.depth, progress),
+            grid.error};
     });
 }
 
@@ -147,9 +204,9 @@ TextResult Conversion::makeText(Result result, const Progress &progress)
 
 void Conversion::run(Results wanted, ResultSink &sink)
 {
-    // The twins and the page start from the picture's characters, which are counted once.
+    // The SVG and the page start from the picture's characters, which are counted once.
     if (!wanted.testFlag(Result::Picture) && !pictureStart &&
-        (wanted & (Result::Svg | Result::Page | Result::Ansi)))
+        (wanted & (Result::Svg | Result::Page)))
         skipPicture();
     for (const Result result : resultsInOrder) {
         if (!wanted.testFlag(result))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ansiwriter.h"
 #include "cellmetrics.h"
 #include "charactersupply.h"
 #include "convertersettings.h"
@@ -11,15 +12,27 @@
 
 #include <optional>
 
+// How wide the grids may grow: the width becomes the largest, up to `widthLimit`, at which the
+// grid of each result in `results` has at most `rowLimit` rows, the terminal text's also at
+// most `columnLimit` terminal columns wide.
+struct WidthFit
+{
+    Results results;
+    int widthLimit = 0;
+    int columnLimit = 0;
+    qint64 rowLimit = 0;
+};
+
 // One conversion of a picture with one set of settings: the runeprint picture, the HTML page
-// and the ASCII art, and the picture's vector twin (SVG) and the page's twin for terminals
-// (ANSI); the one sequence behind the window's "Convert!" and the command line.
+// and the ASCII art, the picture's vector twin (SVG) and the terminal text (ANSI); the one
+// sequence behind the window's "Convert!" and the command line.
 //
 // The picture and the page draw their characters from one supply, seeded once: the page goes
 // on where the picture stopped, or where it would have stopped when it is not made. The SVG
-// shows the picture's characters and the ANSI text the page's. Each grid is made once per
-// conversion: the picture's serves the picture and the SVG, the page's the page and the ANSI
-// text. Every result comes with any error as a value; reporting it is the caller's business.
+// shows the picture's characters. The terminal text has a grid and a supply of its own, seeded
+// alike, so that it needs neither the font nor the other results. Each grid is made once per
+// conversion: the picture's serves the picture and the SVG. Every result comes with any error as a
+// value; reporting it is the caller's business.
 class Conversion
 {
 public:
@@ -34,6 +47,20 @@ public:
     // The cell measured already, e.g. once for many conversions that run off the thread that
     // owns the screens.
     void setCell(const CellMetrics &measuredCell);
+
+    // The colours and cell shape of the terminal text; AnsiWriter::Style's by default.
+    void setTerminalStyle(const AnsiWriter::Style &style);
+
+    // Rows of the grid of `result` at `width`; the picture's grid, which the SVG and the ASCII
+    // art share, measures the cell.
+    qint64 rowsAt(Result result, int width);
+    // The terminal columns one character of the terminal text takes (see DisplayWidth).
+    int terminalCellColumns() const;
+    // The width that fits: the smallest of the widths that fit each result of the fit that is
+    // wanted, so that one width fits them all; the settings' width when none is.
+    int widthFitting(const WidthFit &fit, Results wanted);
+    // Changes the width before anything is made.
+    void setWidth(int width);
 
     // Makes the results wanted in the order of Result, handing each to the sink as soon as it
     // is made. The progress the sink gives for a result is asked whether to stop before the
@@ -57,12 +84,13 @@ private:
 
     const QImage *source;
     ConverterSettings settings;
+    quint32 seed;
+    AnsiWriter::Style terminalStyle;
     CharacterSupply supply;
     PictureRenderer renderer;
     std::optional<CellMetrics> measured;
     std::optional<PicturePlan> plan;
     std::optional<PageGrid> page;
-    // The supply as the picture and the page found it, for their twins.
+    // The supply as the picture found it, for the SVG.
     std::optional<CharacterSupply> pictureStart;
-    std::optional<CharacterSupply> pageStart;
 };

@@ -111,3 +111,18 @@ QImage pixelWords(const QImage &grid)
 }
 
 } // namespace GridRules
+
+int GridRules::widestWithin(int widthLimit, qint64 rowLimit,
+                            const std::function<qint64(int)> &rowsAt)
+{
+    int fits = 1;
+    int tooWide = widthLimit + 1;
+    while (tooWide - fits > 1) {
+        const int middle = fits + (tooWide - fits) / 2;
+        if (rowsAt(middle) <= rowLimit)
+            fits = middle;
+        else
+            tooWide = middle;
+    }
+    return fits;
+}

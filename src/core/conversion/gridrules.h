@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QtGlobal>
 
+#include <functional>
+
 // The grid maths: how many rows of cells a picture gets, how large the runeprint picture of a
 // grid is, and the one-pixel-per-cell grid picture. Row counts are 64-bit so that extreme
 // pictures and widths cannot overflow; a non-positive width always gives an empty grid.
@@ -25,6 +27,10 @@ qint64 pictureRows(int sourceWidth, int sourceHeight, int columns, int cellWidth
 // Rows of the page grid: 0.43 * columns / w * h in double precision, in that order, truncated;
 // at least one row whenever there are columns.
 qint64 pageRows(int sourceWidth, int sourceHeight, int columns);
+
+// The largest width from 1 to `widthLimit` whose grid has at most `rowLimit` rows, `rowsAt`
+// giving the rows at a width and never fewer for a wider grid; 1 when even that has too many.
+int widestWithin(int widthLimit, qint64 rowLimit, const std::function<qint64(int)> &rowsAt);
 
 // Size of the runeprint picture: the cells plus a border of 2 pixels at the left, 1 at the
 // right, 1 at the top and 1 at the bottom.

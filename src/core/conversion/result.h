@@ -7,8 +7,7 @@
 #include <QString>
 
 // The five results of a conversion, in the order a conversion makes them: the runeprint
-// picture, its vector twin (SVG), the HTML page, the page's twin for terminals (ANSI text) and
-// the ASCII art.
+// picture, its vector twin (SVG), the HTML page, the terminal text (ANSI) and the ASCII art.
 enum class Result
 {
     Picture = 0x01,

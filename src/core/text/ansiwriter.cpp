@@ -2,21 +2,30 @@
 
 #include "cellcharacters.h"
 #include "charactersupply.h"
+#include "displaywidth.h"
+#include "gridrules.h"
 
 #include <QVarLengthArray>
 
-// "ESC[<layer>;2;R;G;Bm": 38 colours the characters, 48 the ground behind them.
-static void appendColour(QString &text, int layer, QRgb colour)
+PageGrid AnsiWriter::grid(const QImage *source, int width, int cellColumns, double cellRatio)
 {
-    text += QStringLiteral("\x1b[%1;2;%2;%3;%4m")
-                .arg(layer)
-                .arg(qRed(colour))
-                .arg(qGreen(colour))
-                .arg(qBlue(colour));
+    if (!source || source->isNull())
+        return {QImage(), ConversionError::NoImage};
+    const qint64 rows =
+        TerminalGrid::rows(source->width(), source->height(), width, cellColumns, cellRatio);
+    if (width <= 0 || rows <= 0)
+        return {QImage(), ConversionError::EmptyGrid};
+    // Refused before any memory is taken for it.
+    if (!GridRules::withinGridLimit(width, rows))
+        return {QImage(), ConversionError::TooManyCharacters};
+    const QImage scaled = GridRules::scaleGrid(*source, width, rows, Qt::SmoothTransformation);
+    if (scaled.isNull())
+        return {QImage(), ConversionError::TooManyCharacters};
+    return {GridRules::pixelWords(scaled), ConversionError::None};
 }
 
 QString AnsiWriter::write(const PageGrid &grid, const QColor &backgroundColour,
-                          CharacterSupply &supply, const Progress &progress)
+                          CharacterSupply &supply, ColourDepth depth, const Progress &progress)
 {
     if (grid.error != ConversionError::None)
         return QString();
@@ -25,20 +34,30 @@ QString AnsiWriter::write(const PageGrid &grid, const QColor &backgroundColour,
     const int rows = words.height();
     progress.start(columns, rows);
 
-    const QRgb background = backgroundColour.toRgb().rgb();
+    const int cellColumns = DisplayWidth::widest(supply.alphabet());
+    const QString background = TerminalColours::escape(depth, true, backgroundColour.toRgb().rgb());
+    const QLatin1String rowEnd(depth == ColourDepth::None ? "\n" : "\x1b[0m\n");
+    const QString padding(cellColumns, QLatin1Char(' '));
     QString text;
-    text.reserve(qsizetype(rows) * (columns + 40));
+    text.reserve(qsizetype(rows) * (columns * cellColumns + 40));
     QVarLengthArray<char32_t, 1024> characters(columns);
     for (int row = 0; row < rows; ++row) {
         const auto *pixels = reinterpret_cast<const QRgb *>(words.constScanLine(row));
         supply.take(characters.data(), columns);
-        appendColour(text, 48, background);
+        text += background;
+        quint32 runKey = 0;
         for (int column = 0; column < columns; ++column) {
-            if (column == 0 || pixels[column] != pixels[column - 1])
-                appendColour(text, 38, pixels[column]);
+            const quint32 key = TerminalColours::key(depth, pixels[column]);
+            if (column == 0 || key != runKey)
+                text += TerminalColours::escape(depth, false, pixels[column]);
+            runKey = key;
+            const int width = DisplayWidth::of(characters[column]);
+            if (width == 0)
+                text += QLatin1Char(' ');
             text += CellCharacters::toString(characters[column]);
+            text += QStringView(padding).left(cellColumns - std::max(width, 1));
         }
-        text += QLatin1String("\x1b[0m\n");
+        text += rowEnd;
         if (!progress.stepDone(row + 1))
             break;
     }

@@ -1,62 +1,114 @@
 #include "ansiwriter.h"
+#include "cellcharacters.h"
+#include "charactersupply.h"
 #include "choices.h"
 #include "conversion.h"
 #include "corefixtures.h"
-#include "testpages.h"
+#include "displaywidth.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
-using TestPages::Cell;
+Q_DECLARE_METATYPE(ColourDepth)
 
 namespace {
+
+// One cell as a terminal shows it: the colour it was given (#rrggbb, or empty for none) and
+// the text in its columns.
+struct Cell
+{
+    QString colour;
+    QString text;
+
+    bool operator==(const Cell &other) const
+    {
+        return colour == other.colour && text == other.text;
+    }
+};
 
 struct Parsed
 {
     QList<QList<Cell>> cells;
-    QStringList backgrounds; // the ground each row starts with, as #rrggbb
+    QStringList backgrounds; // the ground each row starts with
     bool wellFormed = true;
 };
 
-QString colourName(const QRegularExpressionMatch &escape)
+// The colour an escape sets, read back as a terminal reads it: 24-bit, an index of the
+// palette of 256, or one of the 16 standard colours.
+QString colourOf(const QRegularExpressionMatch &escape, bool *background)
 {
-    return QColor(escape.captured(2).toInt(), escape.captured(3).toInt(),
-                  escape.captured(4).toInt())
-        .name();
+    const QStringList parts = escape.captured(1).split(QLatin1Char(';'));
+    const int first = parts[0].toInt();
+    *background = first == 48 || (first >= 40 && first <= 47) || first >= 100;
+    if (parts.size() == 5 && parts[1] == QLatin1String("2"))
+        return QColor(parts[2].toInt(), parts[3].toInt(), parts[4].toInt()).name();
+    if (parts.size() == 3 && parts[1] == QLatin1String("5"))
+        return QColor::fromRgb(TerminalColours::paletteColour256(parts[2].toInt())).name();
+    if (parts.size() == 1) {
+        const int code = first % 10 + (first >= 90 ? 8 : 0);
+        return QColor::fromRgb(TerminalColours::paletteColour16(code)).name();
+    }
+    return QStringLiteral("?");
 }
 
-// Reads the terminal text back as a terminal would: escapes set the colours, every other
-// character fills a cell in the current colour.
-Parsed parse(const QString &text)
+// Reads the terminal text back: escapes set the colours, the rest fills cells of
+// `cellColumns` columns each in the current colour.
+Parsed parse(const QString &text, int cellColumns)
 {
-    static const QRegularExpression colour(
-        QStringLiteral("^\\x1b\\[(38|48);2;(\\d+);(\\d+);(\\d+)m"));
+    static const QRegularExpression escape(QStringLiteral("^\\x1b\\[([0-9;]*)m"));
     Parsed parsed;
     QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.takeLast() != QString()) // every row ends in a line feed
         parsed.wellFormed = false;
     for (QString line : lines) {
-        const QRegularExpressionMatch ground = colour.match(line);
-        if (!ground.hasMatch() || ground.captured(1) != QLatin1String("48") ||
-            !line.endsWith(QLatin1String("\x1b[0m"))) {
-            parsed.wellFormed = false;
-            return parsed;
-        }
-        parsed.backgrounds << colourName(ground);
-        line = line.mid(ground.capturedLength()).chopped(4);
         QList<Cell> row;
-        QString current;
+        QString colour;
+        QString ground;
+        Cell cell;
+        int filled = 0;
+        bool reset = false;
         while (!line.isEmpty()) {
-            const QRegularExpressionMatch pen = colour.match(line);
-            if (pen.hasMatch() && pen.captured(1) == QLatin1String("38")) {
-                current = colourName(pen);
-                line = line.mid(pen.capturedLength());
+            const QRegularExpressionMatch match = escape.match(line);
+            if (match.hasMatch()) {
+                line = line.mid(match.capturedLength());
+                if (match.captured(1) == QLatin1String("0")) {
+                    reset = true;
+                    continue;
+                }
+                bool background = false;
+                const QString name = colourOf(match, &background);
+                if (background)
+                    ground = name;
+                else
+                    colour = name;
+                if (reset || (background && !row.isEmpty()))
+                    parsed.wellFormed = false;
                 continue;
             }
             const qsizetype length = line.at(0).isHighSurrogate() ? 2 : 1;
-            row.append(Cell{current, char32_t(line.left(length).toUcs4().value(0))});
+            const QString character = line.left(length);
             line = line.mid(length);
+            const int width = DisplayWidth::of(character.toUcs4().value(0));
+            // A mark belongs to the character before it, in the cell just filled.
+            if (width == 0 && filled == 0 && !row.isEmpty()) {
+                row.last().text += character;
+                continue;
+            }
+            if (filled == 0)
+                cell.colour = colour;
+            cell.text += character;
+            filled += width;
+            if (filled == cellColumns) {
+                row.append(cell);
+                cell = Cell();
+                filled = 0;
+            } else if (filled > cellColumns) {
+                parsed.wellFormed = false;
+            }
         }
+        if (filled != 0 || reset != !ground.isEmpty())
+            parsed.wellFormed = false;
+        parsed.backgrounds << ground;
         parsed.cells.append(row);
     }
     return parsed;
@@ -82,6 +134,35 @@ ConverterSettings settings(const QString &characters, bool random, int width)
     return settings;
 }
 
+QString terminalText(const QImage &picture, const ConverterSettings &chosen,
+                     const AnsiWriter::Style &style, Results wanted = Result::Ansi,
+                     quint32 seed = 7)
+{
+    Conversion conversion(&picture, chosen, seed);
+    conversion.setTerminalStyle(style);
+    const TextResult made = CoreFixtures::run(conversion, wanted).text(Result::Ansi);
+    return made.error == ConversionError::None ? made.text : QStringLiteral("error");
+}
+
+// The colour a terminal shows for `colour` at `depth`.
+QString shown(ColourDepth depth, QRgb colour)
+{
+    switch (depth) {
+    case ColourDepth::Full:
+        return QColor::fromRgb(colour).name();
+    case ColourDepth::Colours256:
+        return QColor::fromRgb(
+                   TerminalColours::paletteColour256(TerminalColours::palette256(colour)))
+            .name();
+    case ColourDepth::Colours16:
+        return QColor::fromRgb(TerminalColours::paletteColour16(TerminalColours::palette16(colour)))
+            .name();
+    case ColourDepth::None:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestAnsiWriter : public QObject
@@ -89,88 +170,182 @@ class TestAnsiWriter : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void showsThePagesCells_data();
-    void showsThePagesCells();
+    void coloursAtEachDepth_data();
+    void coloursAtEachDepth();
+    void rowsFollowTheCellShape_data();
+    void rowsFollowTheCellShape();
+    void charactersOfItsOwn_data();
+    void charactersOfItsOwn();
+    void wideCharacters_data();
+    void wideCharacters();
+    void runsGetOneEscape_data();
     void runsGetOneEscape();
-    void charactersStandAsTheyAre();
     void noCellsNoText_data();
     void noCellsNoText();
 };
 
-void TestAnsiWriter::initTestCase()
+void TestAnsiWriter::coloursAtEachDepth_data()
 {
-    const QString problem = CoreFixtures::cellFontProblem();
-    if (!problem.isEmpty())
-        QSKIP(qPrintable(problem));
+    QTest::addColumn<ColourDepth>("depth");
+    QTest::newRow("full") << ColourDepth::Full;
+    QTest::newRow("256") << ColourDepth::Colours256;
+    QTest::newRow("16") << ColourDepth::Colours16;
+    QTest::newRow("none") << ColourDepth::None;
 }
 
-void TestAnsiWriter::showsThePagesCells_data()
+// Read back as a terminal reads it, every cell shows the grid's colour at the depth asked for,
+// every row the background at that depth; with no colours there is no escape at all.
+void TestAnsiWriter::coloursAtEachDepth()
+{
+    QFETCH(ColourDepth, depth);
+    const QImage picture = patches();
+    const ConverterSettings chosen = settings(QStringLiteral("x"), false, 12);
+    const QString text = terminalText(picture, chosen, {depth, 0.5});
+    const PageGrid grid = AnsiWriter::grid(&picture, 12, 1, 0.5);
+    QCOMPARE(grid.error, ConversionError::None);
+
+    const Parsed parsed = parse(text, 1);
+    QVERIFY(parsed.wellFormed);
+    QCOMPARE(parsed.cells.size(), grid.words.height());
+    QCOMPARE(parsed.backgrounds, QStringList(grid.words.height(), shown(depth, qRgb(12, 34, 56))));
+    for (int row = 0; row < grid.words.height(); ++row) {
+        QList<Cell> expected;
+        for (int column = 0; column < grid.words.width(); ++column)
+            expected << Cell{shown(depth, grid.words.pixel(column, row)), QStringLiteral("x")};
+        QCOMPARE(parsed.cells[row], expected);
+    }
+    QCOMPARE(text.contains(QLatin1Char('\x1b')), depth != ColourDepth::None);
+}
+
+void TestAnsiWriter::rowsFollowTheCellShape_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("1:2") << 0.5 << 10;
+    QTest::newRow("6x13") << 6.0 / 13 << 9;
+    QTest::newRow("square cells") << 1.0 << 20;
+}
+
+// A picture twice as wide as high, 40 cells wide, keeps its shape in cells of each shape.
+void TestAnsiWriter::rowsFollowTheCellShape()
+{
+    QFETCH(double, ratio);
+    QFETCH(int, rows);
+    const QImage picture = CoreFixtures::solidPicture(200, 100, qRgb(1, 2, 3));
+    const QString text = terminalText(picture, settings(QStringLiteral("ab"), false, 40),
+                                      {ColourDepth::None, ratio});
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), rows);
+    QCOMPARE(lines.first(), QStringLiteral("ab").repeated(20));
+}
+
+void TestAnsiWriter::charactersOfItsOwn_data()
+{
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<int>("others"); // the other results made in the same run
+    QTest::newRow("sequence, alone") << false << 0;
+    QTest::newRow("sequence, after the picture and the page")
+        << false << int(Result::Picture | Result::Page);
+    QTest::newRow("random, alone") << true << 0;
+    QTest::newRow("random, after the page") << true << int(Result::Page);
+}
+
+// The terminal text draws from a supply of its own, seeded as the conversion is: the same text
+// whatever else is made, and in sequence it starts at the first character.
+void TestAnsiWriter::charactersOfItsOwn()
+{
+    QFETCH(bool, random);
+    QFETCH(int, others);
+    const QString characters = QStringLiteral("0123456");
+    const QImage picture = patches();
+    const ConverterSettings chosen = settings(characters, random, 23);
+    const AnsiWriter::Style style{ColourDepth::None, 0.5};
+    const QString alone = terminalText(picture, chosen, style);
+    const QString withOthers = terminalText(picture, chosen, style, Results(others) | Result::Ansi);
+    QCOMPARE(withOthers, alone);
+
+    CharacterSupply supply(characters, random, 7);
+    QString expected;
+    const int rows = int(TerminalGrid::rows(picture.width(), picture.height(), 23, 1, 0.5));
+    for (int cell = 0; cell < 23 * rows; ++cell)
+        expected += CellCharacters::toString(supply.next()) +
+                    (cell % 23 == 22 ? QStringLiteral("\n") : QString());
+    QCOMPARE(alone, expected);
+    QVERIFY(alone != terminalText(picture, chosen, style, Result::Ansi, 8) || !random);
+}
+
+void TestAnsiWriter::wideCharacters_data()
 {
     QTest::addColumn<QString>("characters");
-    QTest::addColumn<bool>("random");
-    QTest::addColumn<bool>("withPicture");
-    QTest::newRow("sequence, with the picture") << "0123456" << false << true;
-    QTest::newRow("sequence, without it") << "0123456" << false << false;
-    QTest::newRow("random, with the picture") << "abcdefg" << true << true;
-    QTest::newRow("random, without it") << "abcdefg" << true << false;
+    QTest::addColumn<int>("cellColumns");
+    QTest::addColumn<QString>("firstCells"); // the first row's first four cells
+
+    const QString han = QString::fromUtf8("\xE6\xBC\xA2\xE5\xAD\x97"); // 漢字
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");       // 😀
+    const QString acute = QString(QChar(0x301));
+    QTest::newRow("CJK") << han << 2 << han + han;
+    QTest::newRow("emoji and a letter") << emoji + "a" << 2 << emoji + "a " + emoji + "a ";
+    QTest::newRow("CJK and letters")
+        << "a" + han.left(1) << 2 << "a " + han.left(1) + "a " + han.left(1);
+    QTest::newRow("combining mark on a space") << "e" + acute << 1 << "e " + acute + "e " + acute;
+    QTest::newRow("marks alone") << acute << 1 << (" " + acute).repeated(4);
+    QTest::newRow("mark among wide ones")
+        << han.left(1) + acute << 2
+        << han.left(1) + " " + acute + " " + han.left(1) + " " + acute + " ";
 }
 
-// In one run with the page and alone, the terminal text shows the page's very cells: the
-// same grid, characters and colours, every row on the background.
-void TestAnsiWriter::showsThePagesCells()
+// Each cell is as wide as the widest character in use, so every row takes the same columns
+// and the picture keeps its proportions; the rows count the wider cells too.
+void TestAnsiWriter::wideCharacters()
 {
     QFETCH(QString, characters);
-    QFETCH(bool, random);
-    QFETCH(bool, withPicture);
-    const QImage picture = patches();
-
-    Conversion both(&picture, settings(characters, random, 23), 91);
-    const CoreFixtures::Collector withPage =
-        CoreFixtures::run(both, Result::Picture | Result::Page | Result::Ansi);
-    const TextResult page = withPage.text(Result::Page);
-    const TextResult ansiWithPage = withPage.text(Result::Ansi);
-
-    Conversion alone(&picture, settings(characters, random, 23), 91);
-    const TextResult ansiAlone =
-        CoreFixtures::run(alone, withPicture ? Result::Picture | Result::Ansi : Result::Ansi)
-            .text(Result::Ansi);
-
-    const QList<QList<Cell>> expected = TestPages::cells(page.text);
-    QVERIFY(!expected.isEmpty());
-    for (const TextResult *ansi : {&ansiWithPage, &ansiAlone}) {
-        QCOMPARE(ansi->error, ConversionError::None);
-        const Parsed parsed = parse(ansi->text);
-        QVERIFY(parsed.wellFormed);
-        QCOMPARE(parsed.cells, expected);
-        QCOMPARE(parsed.backgrounds, QStringList(expected.size(), QStringLiteral("#0c2238")));
-    }
+    QFETCH(int, cellColumns);
+    QFETCH(QString, firstCells);
+    const QImage picture = CoreFixtures::solidPicture(100, 100, qRgb(200, 100, 0));
+    const QString text =
+        terminalText(picture, settings(characters, false, 10), {ColourDepth::Full, 0.5});
+    const Parsed parsed = parse(text, cellColumns);
+    QVERIFY(parsed.wellFormed);
+    QCOMPARE(parsed.cells.size(), 5 * cellColumns);
+    for (const QList<Cell> &row : parsed.cells)
+        QCOMPARE(row.size(), 10);
+    QString first;
+    for (int cell = 0; cell < 4; ++cell)
+        first += parsed.cells[0][cell].text;
+    QCOMPARE(first, firstCells);
 }
 
-// A run of equal colour gets one escape, as the page gives it one font element.
+void TestAnsiWriter::runsGetOneEscape_data()
+{
+    QTest::addColumn<ColourDepth>("depth");
+    QTest::addColumn<QRgb>("left");
+    QTest::addColumn<QRgb>("right");
+    QTest::addColumn<int>("escapes"); // colour escapes per row, the background's left out
+    QTest::newRow("full, two colours")
+        << ColourDepth::Full << qRgb(200, 0, 0) << qRgb(201, 0, 0) << 2;
+    QTest::newRow("256, both one palette colour")
+        << ColourDepth::Colours256 << qRgb(200, 0, 0) << qRgb(201, 0, 0) << 1;
+    QTest::newRow("16, both one colour")
+        << ColourDepth::Colours16 << qRgb(200, 0, 0) << qRgb(150, 10, 10) << 1;
+    QTest::newRow("16, two colours")
+        << ColourDepth::Colours16 << qRgb(200, 0, 0) << qRgb(0, 0, 200) << 2;
+}
+
+// A run of cells that the depth shows alike gets one escape.
 void TestAnsiWriter::runsGetOneEscape()
 {
-    const QImage picture = patches();
-    Conversion conversion(&picture, settings(QStringLiteral("x"), false, 40), 1);
-    const CoreFixtures::Collector made = CoreFixtures::run(conversion, Result::Page | Result::Ansi);
-    const QString page = made.text(Result::Page).text;
-    const QString ansi = made.text(Result::Ansi).text;
-    QCOMPARE(ansi.count(QLatin1String("\x1b[38;2;")),
-             page.count(QLatin1String("</font><font color=")));
-    QCOMPARE(ansi.count(QLatin1String("\x1b[48;2;12;34;56m")), ansi.count(QLatin1Char('\n')));
-}
-
-void TestAnsiWriter::charactersStandAsTheyAre()
-{
-    const QString characters = QString::fromUtf8("<&\"\xC3\xA9\xF0\x9F\x98\x80");
-    const QImage picture = CoreFixtures::solidPicture(30, 30, qRgb(200, 100, 0));
-    CharacterSupply supply(characters, false, 0);
-    const ConverterSettings chosen = settings(characters, false, 10);
-    const QString ansi =
-        AnsiWriter::write(PageWriter::grid(&picture, chosen), chosen.background, supply);
-    const QString row = QStringLiteral("\x1b[48;2;12;34;56m\x1b[38;2;200;100;0m") + characters +
-                        characters + QStringLiteral("\x1b[0m\n");
-    QVERIFY2(ansi.startsWith(row), qPrintable(ansi.left(80)));
+    QFETCH(ColourDepth, depth);
+    QFETCH(QRgb, left);
+    QFETCH(QRgb, right);
+    QFETCH(int, escapes);
+    QImage grid(20, 3, QImage::Format_RGB32);
+    for (int y = 0; y < grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x)
+            grid.setPixel(x, y, x < 10 ? left : right);
+    }
+    CharacterSupply supply(QStringLiteral("x"), false, 0);
+    const QString text = AnsiWriter::write({grid, ConversionError::None}, Qt::black, supply, depth);
+    QCOMPARE(text.count(QLatin1Char('\x1b')), 3 * (escapes + 2)); // with the ground and the reset
 }
 
 void TestAnsiWriter::noCellsNoText_data()
@@ -193,9 +368,8 @@ void TestAnsiWriter::noCellsNoText()
                                ? CoreFixtures::solidPicture(source.width(), source.height(), 0)
                                : QImage();
     CharacterSupply supply(QStringLiteral("ab"), false, 0);
-    const ConverterSettings chosen = settings(QStringLiteral("ab"), false, width);
-    const PageGrid grid = PageWriter::grid(source.isValid() ? &picture : nullptr, chosen);
-    const QString ansi = AnsiWriter::write(grid, chosen.background, supply);
+    const PageGrid grid = AnsiWriter::grid(source.isValid() ? &picture : nullptr, width, 1, 0.5);
+    const QString ansi = AnsiWriter::write(grid, Qt::black, supply, ColourDepth::Full);
     QVERIFY(ansi.isEmpty());
     QCOMPARE(int(grid.error), error);
     QCOMPARE(supply.position(), 0);
