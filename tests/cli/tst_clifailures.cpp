@@ -81,6 +81,9 @@ private slots:
     void controlCharactersInNamesAreQuoted();
     void fifoIsFedAndKept();
     void devStdoutIntoAPipe();
+    void ownStreamsAreWrittenInPlace_data();
+    void ownStreamsAreWrittenInPlace();
+    void standardOutputNamedTwiceKeepsBoth();
     void readerThatGoesAway();
     void interruptWhileWritingKeepsTheOldFile();
     void standardOutputOnFullDisk();
@@ -251,6 +254,67 @@ void TestCliFailures::devStdoutIntoAPipe()
     QCOMPARE(QString::fromUtf8(finished.errors), QString());
     QCOMPARE(finished.exitCode, 0);
     QCOMPARE(finished.output, expected);
+}
+
+void TestCliFailures::ownStreamsAreWrittenInPlace_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("redirection");
+    QTest::newRow("/dev/stdout") << "/dev/stdout"
+                                 << ">> log";
+    QTest::newRow("/dev/fd/1") << "/dev/fd/1"
+                               << ">> log";
+    QTest::newRow("/proc/self/fd/1") << "/proc/self/fd/1"
+                                     << ">> log";
+    QTest::newRow("/dev/stderr") << "/dev/stderr"
+                                 << "2>> log";
+    QTest::newRow("another descriptor") << "/dev/fd/3"
+                                        << "3>> log";
+    QTest::newRow("the file behind standard output") << "log"
+                                                     << ">> log";
+    QTest::newRow("a link to it") << "link"
+                                  << ">> log";
+}
+
+// A name that leads to one of the program's own open streams is written into where that
+// stream stands, as "-" is: a log the shell appends to keeps what it held.
+void TestCliFailures::ownStreamsAreWrittenInPlace()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, output);
+    QFETCH(QString, redirection);
+    const Finished alone = run({"-s", "-w", "40", "--ascii", "-", CliFixtures::photo()});
+    QCOMPARE(alone.exitCode, 0);
+    QVERIFY(CliFixtures::writeFile(path("log"), "before\n"));
+    QVERIFY(QFile::link(QStringLiteral("log"), path("link")));
+
+    const Finished finished = CliFixtures::runProgram(
+        QStringLiteral("bash"),
+        {"-c", QStringLiteral("\"$0\" -s -w 40 --ascii %1 \"$1\" %2").arg(output, redirection),
+         RUNEPRINT_CLI, CliFixtures::photo()},
+        work->path());
+    QCOMPARE(QString::fromUtf8(finished.errors), QString());
+    QCOMPARE(finished.exitCode, 0);
+    QCOMPARE(contents(path("log")), "before\n" + alone.output);
+    QCOMPARE(entries(work->path()), (QStringList{"link", "log"}));
+#else
+    QSKIP("names of descriptors are a Unix thing");
+#endif
+}
+
+// Terminal text to "-" and the ASCII art to /dev/stdout: both arrive, one after the other.
+void TestCliFailures::standardOutputNamedTwiceKeepsBoth()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/stdout")))
+        QSKIP("no /dev/stdout here");
+    const Finished ansi = run({"-s", "-w", "40", "--ansi", "-", CliFixtures::photo()});
+    const Finished ascii = run({"-s", "-w", "40", "--ascii", "-", CliFixtures::photo()});
+    const Finished both =
+        run({"-s", "-w", "40", "--ansi", "-", "--ascii", "/dev/stdout", CliFixtures::photo()},
+            [&](QProcess &process) { process.setStandardOutputFile(path("out")); });
+    QCOMPARE(QString::fromUtf8(both.errors), QString());
+    QCOMPARE(both.exitCode, 0);
+    QCOMPARE(contents(path("out")), ansi.output + ascii.output);
 }
 
 // The reader of standard output stops after a few bytes: the write fails with the system's
