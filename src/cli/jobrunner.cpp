@@ -5,6 +5,7 @@
 #include "conversion.h"
 #include "gridrules.h"
 #include "librarynotes.h"
+#include "outputplan.h"
 #include "picturefile.h"
 #include "progressbar.h"
 #include "resultnames.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 // Writes each result of one job as the conversion delivers it, and shows each result on the
 // progress bar. Every progress it gives asks the runner's one question: stop now?
 class JobRunner::JobSink : public ResultSink
@@ -22,6 +25,8 @@ public:
     JobSink(const JobRunner &runner, const ConversionJob &job) : runner(runner), job(job) {}
 
     bool written = true;
+    // Results written or reported as failed; the others were left out by a stop.
+    qsizetype settled = 0;
 
     Progress progress(Result result) override
     {
@@ -55,6 +60,8 @@ private:
         if (error == ConversionError::None)
             return true;
         written = false;
+        settled += std::count_if(job.outputs.begin(), job.outputs.end(),
+                                 [&](const OutputTarget &output) { return output.kind == result; });
         if (error == ConversionError::EmptyGrid || error == ConversionError::TooManyCharacters) {
             if (!gridReported)
                 runner.fail(job, error == ConversionError::EmptyGrid
@@ -93,11 +100,15 @@ private:
             if (output.toStandardOutput() && runner.bar)
                 runner.bar->clear();
             const ResultWriter::Outcome outcome = writeOne(output, writingProgress(output));
-            if (!outcome.written() && !runner.stopped()) {
+            // Once in place a result counts as written, whatever stop came after.
+            if (outcome.written()) {
+                ++settled;
+            } else if (!runner.stopped()) {
                 runner.fail(job, QStringLiteral("cannot write %1: %2")
                                      .arg(ShownNames::name(output.path),
                                           ShownNames::oneLine(outcome.reason)));
                 written = false;
+                ++settled;
             }
         }
     }
@@ -129,15 +140,20 @@ void JobRunner::setStopCheck(std::function<bool()> check)
 
 int JobRunner::run()
 {
-    if (!options.outputFolder.isEmpty() && !QDir().mkpath(options.outputFolder)) {
-        report(QStringLiteral("cannot make the folder %1")
-                   .arg(ShownNames::name(options.outputFolder)));
-        return ExitSomeFailed;
+    if (!options.outputFolder.isEmpty()) {
+        const QString problem = OutputPlan::makeFolder(options.outputFolder);
+        if (!problem.isEmpty()) {
+            report(QStringLiteral("cannot make the folder %1: %2")
+                       .arg(ShownNames::name(options.outputFolder), problem));
+            return ExitSomeFailed;
+        }
     }
     bool allWritten = true;
-    for (const ConversionJob &job : options.jobs) {
-        allWritten = convert(job) && allWritten;
-        if (stopped()) {
+    for (qsizetype i = 0; i < options.jobs.size(); ++i) {
+        const JobOutcome outcome = convert(options.jobs[i]);
+        allWritten = outcome.allWritten && allWritten;
+        // A stop that came after the last result took its place left nothing out.
+        if (stopped() && (!outcome.complete || i + 1 < options.jobs.size())) {
             report(QStringLiteral("interrupted"));
             return ExitInterrupted;
         }
@@ -145,20 +161,20 @@ int JobRunner::run()
     return allWritten ? ExitSuccess : ExitSomeFailed;
 }
 
-bool JobRunner::convert(const ConversionJob &job)
+JobRunner::JobOutcome JobRunner::convert(const ConversionJob &job)
 {
     LibraryNotes::takeLast();
     if (stopped())
-        return false;
+        return {false, false};
     const QImage picture = openPicture(job);
     if (picture.isNull())
-        return false;
+        return {false, true};
     Conversion conversion(&picture, options.settings,
                           options.seed.value_or(CharacterSupply::clockSeed()));
     conversion.setPictureRenderer(renderer);
     JobSink sink(*this, job);
     conversion.run(job.wanted(), sink);
-    return sink.written && !stopped();
+    return {sink.written, sink.settled == job.outputs.size()};
 }
 
 // The picture as the window holds it once it is open and its effects are on.

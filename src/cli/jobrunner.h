@@ -36,8 +36,13 @@ public:
 
 private:
     class JobSink;
+    struct JobOutcome
+    {
+        bool allWritten = false; // every result made and written
+        bool complete = false;   // every result written or reported, none left out
+    };
 
-    bool convert(const ConversionJob &job);
+    JobOutcome convert(const ConversionJob &job);
     QImage openPicture(const ConversionJob &job);
     Progress progress(const QString &label) const;
     bool stopped() const { return stopRequested && stopRequested(); }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 using CliFixtures::contents;
@@ -63,12 +64,15 @@ private slots:
     void largePhotographOpens();
     void pictureTooLarge();
     void unwritableResult();
+    void unmakeableFolder_data();
     void unmakeableFolder();
     void pageAloneIsNotPainted_data();
     void pageAloneIsNotPainted();
     void standardOutput_data();
     void standardOutput();
     void stopLeavesNoResult();
+    void stopAfterAResultIsWritten_data();
+    void stopAfterAResultIsWritten();
     void progressBar_data();
     void progressBar();
     void progressBarWaits();
@@ -209,13 +213,27 @@ void TestJobRunner::unwritableResult()
     QCOMPARE(entries(work->path()), (QStringList{"file", "out.txt"}));
 }
 
+void TestJobRunner::unmakeableFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason"); // %1: the work folder
+    QTest::newRow("a file of that name") << "file"
+                                         << "%1/file is a file, not a folder";
+    QTest::newRow("below a file") << "file/prints"
+                                  << "%1/file is a file, not a folder";
+    QTest::newRow("name too long")
+        << QString(300, QLatin1Char('n')) << qt_error_string(ENAMETOOLONG);
+}
+
 void TestJobRunner::unmakeableFolder()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
     QVERIFY(CliFixtures::writeFile(path("file"), "a file, not a folder"));
-    const RunResult result = run(parsed({"-o", path("file/prints"), CliFixtures::photo()}));
+    const RunResult result = run(parsed({"-o", path(folder), CliFixtures::photo()}));
     QCOMPARE(result.exitCode, int(ExitSomeFailed));
-    QCOMPARE(result.problems,
-             QStringList{QStringLiteral("cannot make the folder ") + path("file/prints")});
+    QCOMPARE(result.problems, QStringList{QStringLiteral("cannot make the folder %1: %2")
+                                              .arg(path(folder), reason.arg(work->path()))});
     QCOMPARE(entries(work->path()), QStringList{"file"});
 }
 
@@ -318,6 +336,36 @@ void TestJobRunner::stopLeavesNoResult()
     QCOMPARE(result.problems, QStringList{"interrupted"});
     QVERIFY(polls > 2);
     QCOMPARE(entries(path("prints")), QStringList());
+}
+
+void TestJobRunner::stopAfterAResultIsWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("the only result") << QStringList{"--ascii", "out.txt"} << int(ExitSuccess);
+    QTest::newRow("one of two") << QStringList{"--ascii", "out.txt", "--html", "out.html"}
+                                << int(ExitInterrupted);
+}
+
+// A stop that comes once a result has taken its place does not undo it: the run is
+// interrupted only when a result is left out.
+void TestJobRunner::stopAfterAResultIsWritten()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    for (QString &argument : arguments) {
+        if (argument.startsWith(QLatin1String("out.")))
+            argument = path(argument);
+    }
+    const auto anyWritten = [&] { return !entries(work->path()).isEmpty(); };
+    const RunResult result =
+        run(parsed(QStringList{"-w", "20"} + arguments + QStringList{CliFixtures::photo()}),
+            nullptr, anyWritten);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.problems, exitCode == ExitSuccess ? QStringList() : QStringList{"interrupted"});
+    const QStringList written = entries(work->path());
+    QCOMPARE(written.size(), 1);
+    QVERIFY(!contents(path(written[0])).isEmpty());
 }
 
 void TestJobRunner::progressBar_data()
