@@ -1,3 +1,4 @@
+#include "clioptions.h"
 #include "commandline.h"
 #include "librarynotes.h"
 #include "projectidentity.h"
@@ -20,12 +21,31 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
+#ifdef Q_OS_UNIX
+// A call that blocks (opening a FIFO that nobody reads) does not see the stop: what is still
+// running this long after an interrupt is ended as the run would have ended.
+constexpr unsigned stopSeconds = 2;
+
+extern "C" void onStuck(int)
+{
+    static const char line[] = "runeprint-cli: interrupted\n";
+    if (write(STDERR_FILENO, line, sizeof line - 1) < 0) {
+        // Nothing more can be said.
+    }
+    _exit(ExitInterrupted);
+}
+#endif
+
 // The first interrupt lets the current result be left out cleanly; a second one ends the
 // program at once.
 extern "C" void onInterrupt(int signal)
 {
     interrupted = 1;
     std::signal(signal, SIG_DFL);
+#ifdef Q_OS_UNIX
+    std::signal(SIGALRM, onStuck);
+    alarm(stopSeconds);
+#endif
 }
 
 bool isTerminal(FILE *stream)

@@ -80,6 +80,8 @@ private slots:
     void controlCharactersInNamesAreQuoted_data();
     void controlCharactersInNamesAreQuoted();
     void fifoIsFedAndKept();
+    void fifoIsNoPicture();
+    void stopWhileBlockedOnAFifo();
     void devStdoutIntoAPipe();
     void ownStreamsAreWrittenInPlace_data();
     void ownStreamsAreWrittenInPlace();
@@ -241,6 +243,55 @@ void TestCliFailures::fifoIsFedAndKept()
     QVERIFY(S_ISFIFO(status.st_mode));
 #else
     QSKIP("FIFOs are a Unix thing");
+#endif
+}
+
+// Refused before it is opened: opening it would wait for a writer that may never come.
+void TestCliFailures::fifoIsNoPicture()
+{
+#ifdef Q_OS_UNIX
+    QCOMPARE(mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    const Finished finished = run({"--html", "out.html", "fifo"});
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(finished.errors),
+             QStringLiteral("runeprint-cli: fifo: cannot open the picture: not a picture file but "
+                            "a named pipe (FIFO)\n"));
+#else
+    QSKIP("FIFOs are a Unix thing");
+#endif
+}
+
+// Opening a FIFO that nobody reads blocks where no stop is asked; an interrupt still ends the
+// run, as interrupted.
+void TestCliFailures::stopWhileBlockedOnAFifo()
+{
+#ifdef Q_OS_UNIX
+    QCOMPARE(mkfifo(QFile::encodeName(path("out.html")).constData(), 0600), 0);
+    QProcess program;
+    program.setWorkingDirectory(work->path());
+    program.start(QStringLiteral(RUNEPRINT_CLI),
+                  {"-w", "20", "--html", "out.html", CliFixtures::photo()});
+    QVERIFY(program.waitForStarted());
+    const QString waitChannel = QStringLiteral("/proc/%1/wchan").arg(program.processId());
+    QElapsedTimer waited;
+    waited.start();
+    while (!contents(waitChannel).contains("partner") && program.state() == QProcess::Running &&
+           waited.elapsed() < 60000)
+        QTest::qWait(20);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 130);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("runeprint-cli: interrupted\n"));
+    struct stat status
+    {
+    };
+    QCOMPARE(stat(QFile::encodeName(path("out.html")).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+#else
+    QSKIP("sends a Unix signal");
 #endif
 }
 
