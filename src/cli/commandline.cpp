@@ -7,6 +7,7 @@
 #include "shownnames.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
 
 #include <optional>
@@ -16,6 +17,17 @@ namespace CommandLine {
 static void writeLine(QIODevice *device, const QString &text)
 {
     device->write((text + QLatin1Char('\n')).toUtf8());
+}
+
+QString undecodable(const QList<QByteArray> &arguments)
+{
+    for (const QByteArray &argument : arguments) {
+        if (QFile::encodeName(QFile::decodeName(argument)) != argument)
+            return QStringLiteral("the argument %1 is not valid UTF-8; the program takes names "
+                                  "and texts in UTF-8 only")
+                .arg(ShownNames::bytes(argument));
+    }
+    return {};
 }
 
 int run(const QStringList &arguments, const Streams &streams,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -17,6 +19,11 @@ struct Streams
     bool errorsAreTerminal = false; // a progress bar is drawn there unless --quiet
     int outputColumns = 0;          // the width of the terminal standard output shows on
 };
+
+// Why the arguments as the system gave them (without the program's name) cannot be taken, or
+// empty: bytes that are not UTF-8 would turn into other characters, and a file would be read
+// or written under another name.
+QString undecodable(const QList<QByteArray> &arguments);
 
 // `arguments` starts with the program's name. `stopRequested` is polled while converting.
 int run(const QStringList &arguments, const Streams &streams,

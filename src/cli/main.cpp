@@ -102,6 +102,16 @@ int main(int argc, char *argv[])
     QFile output, errors;
     output.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
     errors.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QList<QByteArray> given;
+    for (int i = 1; i < argc; ++i)
+        given << QByteArray(argv[i]);
+    const QString undecodable = CommandLine::undecodable(given);
+    if (!undecodable.isEmpty()) {
+        errors.write((QCoreApplication::applicationName() + QStringLiteral(": ") + undecodable +
+                      QLatin1Char('\n'))
+                         .toUtf8());
+        return ExitUsage;
+    }
     const CommandLine::Streams streams{&output, &errors, isTerminal(stderr), outputColumns()};
     return CommandLine::run(application.arguments(), streams, [] { return interrupted != 0; });
 }

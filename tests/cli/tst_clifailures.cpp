@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fcntl.h>
 #endif
 
 using CliFixtures::contents;
@@ -79,6 +80,8 @@ private slots:
     void damagedPictureGivesOneLine();
     void controlCharactersInNamesAreQuoted_data();
     void controlCharactersInNamesAreQuoted();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
     void fifoIsFedAndKept();
     void fifoIsNoPicture();
     void stopWhileBlockedOnAFifo();
@@ -218,6 +221,48 @@ void TestCliFailures::controlCharactersInNamesAreQuoted()
     QVERIFY(!finished.errors.contains('\x1b'));
     QVERIFY2(finished.errors.startsWith(("runeprint-cli: " + shown + ": ").toUtf8()),
              finished.errors);
+}
+
+void TestCliFailures::namesThatAreNotUtf8_data()
+{
+    // Arguments as bash's $'...' writes them; the picture is there under its byte name.
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("picture") << "--html out.html $'caf\\xe9.jpg'"
+                             << "$'caf\\351.jpg'";
+    QTest::newRow("result") << "--png $'out\\xff.png' photo.jpg"
+                            << "$'out\\377.png'";
+    QTest::newRow("folder") << "-o $'prints\\xc3' photo.jpg"
+                            << "$'prints\\303'";
+}
+
+// A name whose bytes cannot be held as they are is refused, never read or written under
+// another name.
+void TestCliFailures::namesThatAreNotUtf8()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, arguments);
+    QFETCH(QString, shown);
+    const QByteArray photo = contents(CliFixtures::photo());
+    QVERIFY(CliFixtures::writeFile(path("photo.jpg"), photo));
+    const QByteArray picture = QFile::encodeName(work->path()) + "/caf\xe9.jpg";
+    const int handle = ::open(picture.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(handle >= 0);
+    QCOMPARE(::write(handle, photo.constData(), size_t(photo.size())), ssize_t(photo.size()));
+    ::close(handle);
+    const QStringList before = entries(work->path());
+
+    const Finished finished = CliFixtures::runProgram(
+        QStringLiteral("bash"), {"-c", "\"$0\" -w 20 " + arguments, RUNEPRINT_CLI}, work->path());
+    QCOMPARE(QString::fromUtf8(finished.errors),
+             QStringLiteral("runeprint-cli: the argument %1 is not valid UTF-8; the program takes "
+                            "names and texts in UTF-8 only\n")
+                 .arg(shown));
+    QCOMPARE(finished.exitCode, 2);
+    QCOMPARE(entries(work->path()), before);
+#else
+    QSKIP("names are bytes on Unix");
+#endif
 }
 
 void TestCliFailures::fifoIsFedAndKept()
