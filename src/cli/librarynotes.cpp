@@ -22,7 +22,9 @@ QString last;
 void keep(const QString &message)
 {
     const QString trimmed = message.trimmed();
-    if (trimmed.isEmpty())
+    // What libjpeg says when its caller stops it with no message of its own (Qt's JPEG writer
+    // does on a failed write): it explains nothing.
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("Bogus message code")))
         return;
     const QMutexLocker locker(&mutex);
     last = trimmed;

@@ -39,11 +39,11 @@ QString makeFolder(const QString &folder)
         return {};
     // The nearest part of the path that is there stops the rest: a file, or a folder that
     // takes no new one.
-    QFileInfo part(QDir::cleanPath(QDir(folder).absolutePath()));
+    QFileInfo part(QDir::cleanPath(folder));
     QString below = part.fileName();
     while (!part.exists() && !part.isRoot()) {
         below = part.fileName();
-        part = QFileInfo(part.absolutePath());
+        part = QFileInfo(part.path());
     }
     if (!part.isDir())
         return QStringLiteral("%1 is a file, not a folder").arg(ShownNames::name(part.filePath()));

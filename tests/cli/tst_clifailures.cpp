@@ -92,6 +92,8 @@ private slots:
     void readerThatGoesAway();
     void interruptWhileWritingKeepsTheOldFile();
     void standardOutputOnFullDisk();
+    void failuresGiveTheirReason_data();
+    void failuresGiveTheirReason();
 
 private:
     Finished run(const QStringList &arguments,
@@ -487,6 +489,59 @@ void TestCliFailures::standardOutputOnFullDisk()
     QCOMPARE(QString::fromUtf8(finished.errors),
              QStringLiteral("runeprint-cli: %1: cannot write -: No space left on device\n")
                  .arg(CliFixtures::photo()));
+}
+
+void TestCliFailures::failuresGiveTheirReason_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line"); // %1: the picture
+    const QString fullDisk = QStringLiteral("%1: cannot write %2: ") + qt_error_string(EFBIG);
+    QTest::newRow("JPEG, disk full")
+        << QStringList{"--jpg", "out.jpg"} << fullDisk.arg("%1", "out.jpg");
+    QTest::newRow("PNG, disk full")
+        << QStringList{"--png", "out.png"} << fullDisk.arg("%1", "out.png");
+    QTest::newRow("BMP, disk full")
+        << QStringList{"--bmp", "out.bmp"} << fullDisk.arg("%1", "out.bmp");
+    QTest::newRow("page, disk full")
+        << QStringList{"--html", "out.html"} << fullDisk.arg("%1", "out.html");
+    QTest::newRow("--out-dir names a file")
+        << QStringList{"-o", "file"} << "cannot make the folder file: file is a file, not a folder";
+    QTest::newRow("--out-dir below a file")
+        << QStringList{"-o", "file/prints"}
+        << "cannot make the folder file/prints: file is a file, not a folder";
+    QTest::newRow("dangling link") << QStringList{"--png", "link.png"}
+                                   << "%1: cannot write link.png: not writing through a dangling "
+                                      "symbolic link";
+}
+
+// Every failure line says why, in the system's words where the system refused; no
+// "Unknown error", no library remark that explains nothing. Files grow to 64 KiB at most here,
+// as on a full disk.
+void TestCliFailures::failuresGiveTheirReason()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    QVERIFY(CliFixtures::writeFile(path("file"), "a file, not a folder"));
+    QVERIFY(QFile::link(QStringLiteral("missing.png"), path("link.png")));
+    const Finished finished =
+        run(QStringList{"-w", "600"} + arguments + QStringList{CliFixtures::photo()},
+            [](QProcess &process) {
+                process.setChildProcessModifier([] {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit limit{64 << 10, 64 << 10};
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                });
+            });
+    QCOMPARE(QString::fromUtf8(finished.errors), QStringLiteral("runeprint-cli: ") +
+                                                     line.arg(CliFixtures::photo()) +
+                                                     QLatin1Char('\n'));
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(entries(work->path()), QStringList{"file"});
+    QVERIFY(!QFileInfo::exists(path("missing.png")));
+#else
+    QSKIP("sets a Unix limit");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCliFailures)
