@@ -23,7 +23,7 @@ bool PictureOutput::write(const void *data, qint64 bytes)
         errno = 0;
         const qint64 written = device->write(next, bytes);
         if (written <= 0)
-            return fail(QStringLiteral("The device took no more bytes"));
+            return fail(QStringLiteral("The device took no more bytes"), errno);
         next += written;
         bytes -= written;
     }
@@ -35,13 +35,13 @@ bool PictureOutput::finish()
     auto *file = qobject_cast<QFileDevice *>(device);
     errno = 0;
     if (file && !file->flush())
-        return fail(QStringLiteral("The file's last bytes could not be written"));
+        return fail(QStringLiteral("The file's last bytes could not be written"), errno);
     return true;
 }
 
-bool PictureOutput::fail(const QString &fallback)
+bool PictureOutput::fail(const QString &fallback, int systemError)
 {
-    error = reasonOf(device, errno, fallback);
+    error = reasonOf(device, systemError, fallback);
     return false;
 }
 

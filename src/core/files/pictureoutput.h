@@ -25,7 +25,7 @@ public:
     static QString reasonOf(const QIODevice *device, int systemError, const QString &fallback);
 
 private:
-    bool fail(const QString &fallback);
+    bool fail(const QString &fallback, int systemError = 0);
 
     QIODevice *device;
     QString error;
