@@ -7,6 +7,7 @@
 #include "shownnames.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
 
 #include <algorithm>
@@ -25,6 +26,17 @@ bool needsFonts(const QStringList &arguments)
     const OptionParser::Outcome outcome = parser.parse(arguments);
     return std::any_of(outcome.options.jobs.begin(), outcome.options.jobs.end(),
                        [](const ConversionJob &job) { return job.wanted() != Result::Ansi; });
+}
+
+QString undecodable(const QList<QByteArray> &arguments)
+{
+    for (const QByteArray &argument : arguments) {
+        if (QFile::encodeName(QFile::decodeName(argument)) != argument)
+            return QStringLiteral("the argument %1 is not valid UTF-8; the program takes names "
+                                  "and texts in UTF-8 only")
+                .arg(ShownNames::bytes(argument));
+    }
+    return {};
 }
 
 int run(const QStringList &arguments, const Streams &streams,

@@ -6,6 +6,7 @@
 #include "conversion.h"
 #include "gridrules.h"
 #include "librarynotes.h"
+#include "outputplan.h"
 #include "picturefile.h"
 #include "progressbar.h"
 #include "resultnames.h"
@@ -86,6 +87,7 @@ public:
         int writing = 0; // results made and not yet written
         bool finished = false;
         bool written = true;
+        int settled = 0; // outputs written or reported as failed; a stop left out the others
         std::vector<Line> lines;
     };
     struct Candidate
@@ -189,6 +191,9 @@ private:
         if (error == ConversionError::None)
             return true;
         written = false;
+        runner.settleOutputs(job, int(std::count_if(
+                                      outputs.begin(), outputs.end(),
+                                      [&](const OutputTarget &output) { return output.kind == result; })));
         if (error == ConversionError::EmptyGrid || error == ConversionError::TooManyCharacters) {
             if (!gridReported)
                 runner.fail(job, makingOrder(result),
@@ -255,10 +260,13 @@ void JobRunner::setStopCheck(std::function<bool()> check)
 
 int JobRunner::run()
 {
-    if (!options.outputFolder.isEmpty() && !QDir().mkpath(options.outputFolder)) {
-        report(QStringLiteral("cannot make the folder %1")
-                   .arg(ShownNames::name(options.outputFolder)));
-        return ExitSomeFailed;
+    if (!options.outputFolder.isEmpty()) {
+        const QString problem = OutputPlan::makeFolder(options.outputFolder);
+        if (!problem.isEmpty()) {
+            report(QStringLiteral("cannot make the folder %1: %2")
+                       .arg(ShownNames::name(options.outputFolder), problem));
+            return ExitSomeFailed;
+        }
     }
     // Measured here, on the thread that owns the screens; terminal text alone measures no font
     // and runs without a GUI application.
@@ -322,7 +330,11 @@ int JobRunner::run()
         reportJob(shared.jobs[size_t(reported++)]);
     batch = nullptr;
 
-    if (stopping) {
+    // A stop that came after the last result took its place left nothing out.
+    bool leftOut = false;
+    for (int job = 0; job < jobCount; ++job)
+        leftOut = leftOut || shared.jobs[size_t(job)].settled < options.jobs[job].outputs.size();
+    if (stopping && leftOut) {
         report(QStringLiteral("interrupted"));
         return ExitInterrupted;
     }
@@ -420,8 +432,10 @@ bool JobRunner::convert(int job)
     if (stopped())
         return false;
     const QImage picture = openPicture(job);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        settleOutputs(job, int(options.jobs[job].outputs.size()));
         return false;
+    }
     Conversion conversion(&picture, options.settings,
                           options.seed.value_or(CharacterSupply::clockSeed()));
     if (cell)
@@ -486,13 +500,18 @@ bool JobRunner::writeOut(const PendingWrite &write)
     const ResultWriter::Outcome outcome = write.write(write.output, progress);
     batch->progress.end(stage);
     batch->standardOutputBusy = false;
-    if (!outcome.written() && !stopped()) {
+    // Once in place a result counts as written, whatever stop came after.
+    if (outcome.written()) {
+        settleOutputs(write.job, 1);
+        return true;
+    }
+    if (!stopped()) {
         fail(write.job, write.order,
              QStringLiteral("cannot write %1: %2")
                  .arg(ShownNames::name(write.output.path), ShownNames::oneLine(outcome.reason)));
-        return false;
+        settleOutputs(write.job, 1);
     }
-    return outcome.written();
+    return false;
 }
 
 // The caller's question, asked by one thread at a time; once it says stop, the run stops.
@@ -574,4 +593,10 @@ QImage JobRunner::readStandardInput(QString *problem) const
         return {};
     }
     return PictureFile::fromData(data, problem);
+}
+
+void JobRunner::settleOutputs(int job, int count) const
+{
+    const std::lock_guard<std::mutex> lock(batch->mutex);
+    batch->jobs[size_t(job)].settled += count;
 }

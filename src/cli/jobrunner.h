@@ -72,6 +72,8 @@ private:
     bool goneReader() const { return readerGone && readerGone(); }
     // The picture's name as this job's lines show it.
     QString shownPicture(int job) const;
+    // Outputs of the job written, or reported as failed.
+    void settleOutputs(int job, int count) const;
 
     const CliOptions &options;
     ResultWriter &writer;

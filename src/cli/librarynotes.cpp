@@ -28,8 +28,11 @@ std::mutex &standardError()
 void keep(const QString &message)
 {
     const QString trimmed = message.trimmed();
-    if (!trimmed.isEmpty())
-        last = trimmed;
+    // What libjpeg says when its caller stops it with no message of its own (Qt's JPEG writer
+    // does on a failed write): it explains nothing.
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("Bogus message code")))
+        return;
+    last = trimmed;
 }
 
 void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)

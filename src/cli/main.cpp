@@ -25,12 +25,31 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t readerGone = 0;
 
+#ifdef Q_OS_UNIX
+// A call that blocks (opening a FIFO that nobody reads) does not see the stop: what is still
+// running this long after an interrupt is ended as the run would have ended.
+constexpr unsigned stopSeconds = 2;
+
+extern "C" void onStuck(int)
+{
+    static const char line[] = "runeprint-cli: interrupted\n";
+    if (write(STDERR_FILENO, line, sizeof line - 1) < 0) {
+        // Nothing more can be said.
+    }
+    _exit(ExitInterrupted);
+}
+#endif
+
 // The first interrupt lets the current result be left out cleanly; a second one ends the
 // program at once.
 extern "C" void onInterrupt(int signal)
 {
     interrupted = 1;
     std::signal(signal, SIG_DFL);
+#ifdef Q_OS_UNIX
+    std::signal(SIGALRM, onStuck);
+    alarm(stopSeconds);
+#endif
 }
 
 #ifdef SIGPIPE
@@ -119,6 +138,16 @@ int main(int argc, char *argv[])
     input.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
     output.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
     errors.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QList<QByteArray> given;
+    for (int i = 1; i < argc; ++i)
+        given << QByteArray(argv[i]);
+    const QString undecodable = CommandLine::undecodable(given);
+    if (!undecodable.isEmpty()) {
+        errors.write((QCoreApplication::applicationName() + QStringLiteral(": ") + undecodable +
+                      QLatin1Char('\n'))
+                         .toUtf8());
+        return ExitUsage;
+    }
     const CommandLine::Streams streams{&input, &output, &errors, isTerminal(stderr),
                                        outputTerminal()};
     const int exitCode = CommandLine::run(

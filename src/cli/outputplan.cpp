@@ -4,8 +4,15 @@
 #include "shownnames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace OutputPlan {
 
@@ -25,6 +32,30 @@ QList<ConversionJob> intoFolder(const QStringList &pictures, const QString &fold
         jobs << job;
     }
     return jobs;
+}
+
+QString makeFolder(const QString &folder)
+{
+    if (QDir().mkpath(folder))
+        return {};
+    // The nearest part of the path that is there stops the rest: a file, or a folder that
+    // takes no new one.
+    QFileInfo part(QDir::cleanPath(folder));
+    QString below = part.fileName();
+    while (!part.exists() && !part.isRoot()) {
+        below = part.fileName();
+        part = QFileInfo(part.path());
+    }
+    if (!part.isDir())
+        return QStringLiteral("%1 is a file, not a folder").arg(ShownNames::name(part.filePath()));
+#ifdef Q_OS_UNIX
+    const QByteArray next = QFile::encodeName(QDir(part.filePath()).filePath(below));
+    if (::mkdir(next.constData(), 0777) != 0)
+        return qt_error_string(errno);
+    if (QDir().mkpath(folder))
+        return {};
+#endif
+    return QStringLiteral("the system refused it");
 }
 
 QString fileIdentity(const QString &path)

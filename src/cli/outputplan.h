@@ -19,6 +19,10 @@ QList<ConversionJob> intoFolder(const QStringList &pictures, const QString &fold
 // one result for standard output.
 QString clash(const QList<ConversionJob> &jobs);
 
+// Makes the folder and the folders above it that are missing; empty when it is there, else
+// why not: the system's reason, or which part of the path is a file.
+QString makeFolder(const QString &folder);
+
 // The file a path names, symbolic links and "." and ".." resolved as far as the path exists,
 // so that two spellings of one file compare equal.
 QString fileIdentity(const QString &path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Names and library words as the command line shows them on a terminal: one line each, and
@@ -9,6 +10,10 @@ namespace ShownNames {
 // The name as it is when it holds no control character; otherwise quoted as a shell and GNU
 // tools quote it, $'...' with C escapes: a line feed as \n, an escape as \033.
 QString name(const QString &name);
+
+// Bytes that are no text as they stand (a name that is not UTF-8), quoted as the shell quotes
+// them: $'caf\351.png', every byte outside printable ASCII as an octal escape.
+QString bytes(const QByteArray &bytes);
 
 // The text with every control character written as a C escape, on one line.
 QString oneLine(const QString &text);

@@ -7,11 +7,16 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace TestPictures;
 
@@ -345,17 +350,31 @@ void TestOpenPicture::otherWaysOpenAsTheMenuDoes()
 void TestOpenPicture::otherWaysReportUnreadableFiles_data()
 {
     QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("fifo"); // a named pipe nobody writes to, which would never open
 
-    QTest::newRow("dropped on the result") << "drop on resultView";
-    QTest::newRow("dropped on the ASCII page") << "drop on textArea";
-    QTest::newRow("named on the command line") << "command line";
+    QTest::newRow("dropped on the result") << "drop on resultView" << false;
+    QTest::newRow("dropped on the ASCII page") << "drop on textArea" << false;
+    QTest::newRow("named on the command line") << "command line" << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO dropped on the result") << "drop on resultView" << true;
+    QTest::newRow("FIFO named on the command line") << "command line" << true;
+#endif
 }
 
 // The menu's box, over the picture that was there; for the command line the built-in one.
 void TestOpenPicture::otherWaysReportUnreadableFiles()
 {
     QFETCH(QString, way);
-    const QString path = writeFile(QStringLiteral("notes.txt"), "not a picture at all\n");
+    QFETCH(bool, fifo);
+    QString path = writeFile(QStringLiteral("notes.txt"), "not a picture at all\n");
+#ifdef Q_OS_UNIX
+    if (fifo) {
+        path = QFileInfo(path).absolutePath() + QStringLiteral("/fifo");
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+#else
+    Q_UNUSED(fifo);
+#endif
     if (way.contains(QLatin1String("ASCII")))
         action(QStringLiteral("&ASCII output"))->trigger();
     const State before = state();
@@ -368,8 +387,9 @@ void TestOpenPicture::otherWaysReportUnreadableFiles()
     QCOMPARE(box.className, QStringLiteral("QMessageBox"));
     QCOMPARE(box.title, QStringLiteral("RUNEPRINT Converter"));
     QCOMPARE(box.text, QStringLiteral("Unable to load %1.").arg(path));
-    QString reason;
-    PictureFile::read(path, &reason);
+    QString reason = QStringLiteral("not a picture file but a named pipe (FIFO)");
+    if (!fifo)
+        PictureFile::read(path, &reason);
     QCOMPARE(box.informativeText, reason);
     if (way == QLatin1String("command line"))
         QVERIFY(window->isVisible());

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fcntl.h>
 #endif
 
 using CliFixtures::contents;
@@ -80,15 +81,24 @@ private slots:
     void damagedPictureGivesOneLine();
     void controlCharactersInNamesAreQuoted_data();
     void controlCharactersInNamesAreQuoted();
+    void namesThatAreNotUtf8_data();
+    void namesThatAreNotUtf8();
     void fifoIsFedAndKept();
+    void fifoIsNoPicture();
+    void stopWhileBlockedOnAFifo();
     void devStdoutIntoAPipe();
     void readerThatGoesAway_data();
+    void ownStreamsAreWrittenInPlace_data();
+    void ownStreamsAreWrittenInPlace();
+    void standardOutputNamedTwiceKeepsBoth();
     void readerThatGoesAway();
     void standardInput_data();
     void standardInput();
     void folderAsPicture();
     void interruptWhileWritingKeepsTheOldFile();
     void standardOutputOnFullDisk();
+    void failuresGiveTheirReason_data();
+    void failuresGiveTheirReason();
 
 private:
     Finished run(const QStringList &arguments,
@@ -220,6 +230,48 @@ void TestCliFailures::controlCharactersInNamesAreQuoted()
              finished.errors);
 }
 
+void TestCliFailures::namesThatAreNotUtf8_data()
+{
+    // Arguments as bash's $'...' writes them; the picture is there under its byte name.
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("picture") << "--html out.html $'caf\\xe9.jpg'"
+                             << "$'caf\\351.jpg'";
+    QTest::newRow("result") << "--png $'out\\xff.png' photo.jpg"
+                            << "$'out\\377.png'";
+    QTest::newRow("folder") << "-o $'prints\\xc3' photo.jpg"
+                            << "$'prints\\303'";
+}
+
+// A name whose bytes cannot be held as they are is refused, never read or written under
+// another name.
+void TestCliFailures::namesThatAreNotUtf8()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, arguments);
+    QFETCH(QString, shown);
+    const QByteArray photo = contents(CliFixtures::photo());
+    QVERIFY(CliFixtures::writeFile(path("photo.jpg"), photo));
+    const QByteArray picture = QFile::encodeName(work->path()) + "/caf\xe9.jpg";
+    const int handle = ::open(picture.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(handle >= 0);
+    QCOMPARE(::write(handle, photo.constData(), size_t(photo.size())), ssize_t(photo.size()));
+    ::close(handle);
+    const QStringList before = entries(work->path());
+
+    const Finished finished = CliFixtures::runProgram(
+        QStringLiteral("bash"), {"-c", "\"$0\" -w 20 " + arguments, RUNEPRINT_CLI}, work->path());
+    QCOMPARE(QString::fromUtf8(finished.errors),
+             QStringLiteral("runeprint-cli: the argument %1 is not valid UTF-8; the program takes "
+                            "names and texts in UTF-8 only\n")
+                 .arg(shown));
+    QCOMPARE(finished.exitCode, 2);
+    QCOMPARE(entries(work->path()), before);
+#else
+    QSKIP("names are bytes on Unix");
+#endif
+}
+
 void TestCliFailures::fifoIsFedAndKept()
 {
 #ifdef Q_OS_UNIX
@@ -246,6 +298,55 @@ void TestCliFailures::fifoIsFedAndKept()
 #endif
 }
 
+// Refused before it is opened: opening it would wait for a writer that may never come.
+void TestCliFailures::fifoIsNoPicture()
+{
+#ifdef Q_OS_UNIX
+    QCOMPARE(mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    const Finished finished = run({"--html", "out.html", "fifo"});
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(finished.errors),
+             QStringLiteral("runeprint-cli: fifo: cannot open the picture: not a picture file but "
+                            "a named pipe (FIFO)\n"));
+#else
+    QSKIP("FIFOs are a Unix thing");
+#endif
+}
+
+// Opening a FIFO that nobody reads blocks where no stop is asked; an interrupt still ends the
+// run, as interrupted.
+void TestCliFailures::stopWhileBlockedOnAFifo()
+{
+#ifdef Q_OS_UNIX
+    QCOMPARE(mkfifo(QFile::encodeName(path("out.html")).constData(), 0600), 0);
+    QProcess program;
+    program.setWorkingDirectory(work->path());
+    program.start(QStringLiteral(RUNEPRINT_CLI),
+                  {"-w", "20", "--html", "out.html", CliFixtures::photo()});
+    QVERIFY(program.waitForStarted());
+    const QString waitChannel = QStringLiteral("/proc/%1/wchan").arg(program.processId());
+    QElapsedTimer waited;
+    waited.start();
+    while (!contents(waitChannel).contains("partner") && program.state() == QProcess::Running &&
+           waited.elapsed() < 60000)
+        QTest::qWait(20);
+    QCOMPARE(program.state(), QProcess::Running);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 130);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardError()),
+             QStringLiteral("runeprint-cli: interrupted\n"));
+    struct stat status
+    {
+    };
+    QCOMPARE(stat(QFile::encodeName(path("out.html")).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+#else
+    QSKIP("sends a Unix signal");
+#endif
+}
+
 void TestCliFailures::devStdoutIntoAPipe()
 {
     if (!QFileInfo::exists(QStringLiteral("/dev/stdout")))
@@ -256,6 +357,67 @@ void TestCliFailures::devStdoutIntoAPipe()
     QCOMPARE(QString::fromUtf8(finished.errors), QString());
     QCOMPARE(finished.exitCode, 0);
     QCOMPARE(finished.output, expected);
+}
+
+void TestCliFailures::ownStreamsAreWrittenInPlace_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("redirection");
+    QTest::newRow("/dev/stdout") << "/dev/stdout"
+                                 << ">> log";
+    QTest::newRow("/dev/fd/1") << "/dev/fd/1"
+                               << ">> log";
+    QTest::newRow("/proc/self/fd/1") << "/proc/self/fd/1"
+                                     << ">> log";
+    QTest::newRow("/dev/stderr") << "/dev/stderr"
+                                 << "2>> log";
+    QTest::newRow("another descriptor") << "/dev/fd/3"
+                                        << "3>> log";
+    QTest::newRow("the file behind standard output") << "log"
+                                                     << ">> log";
+    QTest::newRow("a link to it") << "link"
+                                  << ">> log";
+}
+
+// A name that leads to one of the program's own open streams is written into where that
+// stream stands, as "-" is: a log the shell appends to keeps what it held.
+void TestCliFailures::ownStreamsAreWrittenInPlace()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, output);
+    QFETCH(QString, redirection);
+    const Finished alone = run({"-s", "-w", "40", "--ascii", "-", CliFixtures::photo()});
+    QCOMPARE(alone.exitCode, 0);
+    QVERIFY(CliFixtures::writeFile(path("log"), "before\n"));
+    QVERIFY(QFile::link(QStringLiteral("log"), path("link")));
+
+    const Finished finished = CliFixtures::runProgram(
+        QStringLiteral("bash"),
+        {"-c", QStringLiteral("\"$0\" -s -w 40 --ascii %1 \"$1\" %2").arg(output, redirection),
+         RUNEPRINT_CLI, CliFixtures::photo()},
+        work->path());
+    QCOMPARE(QString::fromUtf8(finished.errors), QString());
+    QCOMPARE(finished.exitCode, 0);
+    QCOMPARE(contents(path("log")), "before\n" + alone.output);
+    QCOMPARE(entries(work->path()), (QStringList{"link", "log"}));
+#else
+    QSKIP("names of descriptors are a Unix thing");
+#endif
+}
+
+// Terminal text to "-" and the ASCII art to /dev/stdout: both arrive, one after the other.
+void TestCliFailures::standardOutputNamedTwiceKeepsBoth()
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/stdout")))
+        QSKIP("no /dev/stdout here");
+    const Finished ansi = run({"-s", "-w", "40", "--ansi", "-", CliFixtures::photo()});
+    const Finished ascii = run({"-s", "-w", "40", "--ascii", "-", CliFixtures::photo()});
+    const Finished both =
+        run({"-s", "-w", "40", "--ansi", "-", "--ascii", "/dev/stdout", CliFixtures::photo()},
+            [&](QProcess &process) { process.setStandardOutputFile(path("out")); });
+    QCOMPARE(QString::fromUtf8(both.errors), QString());
+    QCOMPARE(both.exitCode, 0);
+    QCOMPARE(contents(path("out")), ansi.output + ascii.output);
 }
 
 // The reader of standard output stops after a few bytes: the run ends at once and quietly,
@@ -387,6 +549,59 @@ void TestCliFailures::standardOutputOnFullDisk()
     QCOMPARE(QString::fromUtf8(finished.errors),
              QStringLiteral("runeprint-cli: %1: cannot write -: No space left on device\n")
                  .arg(CliFixtures::photo()));
+}
+
+void TestCliFailures::failuresGiveTheirReason_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line"); // %1: the picture
+    const QString fullDisk = QStringLiteral("%1: cannot write %2: ") + qt_error_string(EFBIG);
+    QTest::newRow("JPEG, disk full")
+        << QStringList{"--jpg", "out.jpg"} << fullDisk.arg("%1", "out.jpg");
+    QTest::newRow("PNG, disk full")
+        << QStringList{"--png", "out.png"} << fullDisk.arg("%1", "out.png");
+    QTest::newRow("BMP, disk full")
+        << QStringList{"--bmp", "out.bmp"} << fullDisk.arg("%1", "out.bmp");
+    QTest::newRow("page, disk full")
+        << QStringList{"--html", "out.html"} << fullDisk.arg("%1", "out.html");
+    QTest::newRow("--out-dir names a file")
+        << QStringList{"-o", "file"} << "cannot make the folder file: file is a file, not a folder";
+    QTest::newRow("--out-dir below a file")
+        << QStringList{"-o", "file/prints"}
+        << "cannot make the folder file/prints: file is a file, not a folder";
+    QTest::newRow("dangling link") << QStringList{"--png", "link.png"}
+                                   << "%1: cannot write link.png: not writing through a dangling "
+                                      "symbolic link";
+}
+
+// Every failure line says why, in the system's words where the system refused; no
+// "Unknown error", no library remark that explains nothing. Files grow to 64 KiB at most here,
+// as on a full disk.
+void TestCliFailures::failuresGiveTheirReason()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+    QVERIFY(CliFixtures::writeFile(path("file"), "a file, not a folder"));
+    QVERIFY(QFile::link(QStringLiteral("missing.png"), path("link.png")));
+    const Finished finished =
+        run(QStringList{"-w", "600"} + arguments + QStringList{CliFixtures::photo()},
+            [](QProcess &process) {
+                process.setChildProcessModifier([] {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit limit{64 << 10, 64 << 10};
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                });
+            });
+    QCOMPARE(QString::fromUtf8(finished.errors), QStringLiteral("runeprint-cli: ") +
+                                                     line.arg(CliFixtures::photo()) +
+                                                     QLatin1Char('\n'));
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(entries(work->path()), QStringList{"file"});
+    QVERIFY(!QFileInfo::exists(path("missing.png")));
+#else
+    QSKIP("sets a Unix limit");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCliFailures)

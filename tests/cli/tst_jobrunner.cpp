@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 
 using CliFixtures::contents;
@@ -67,6 +68,7 @@ private slots:
     void largePhotographOpens();
     void pictureTooLarge();
     void unwritableResult();
+    void unmakeableFolder_data();
     void unmakeableFolder();
     void pageAloneIsNotPainted_data();
     void pageAloneIsNotPainted();
@@ -75,6 +77,8 @@ private slots:
     void stopLeavesNoResult();
     void interruptedBatchLeavesNoPartialFile_data();
     void interruptedBatchLeavesNoPartialFile();
+    void stopAfterAResultIsWritten_data();
+    void stopAfterAResultIsWritten();
     void progressBar_data();
     void progressBar();
     void progressBarWaits();
@@ -248,13 +252,27 @@ void TestJobRunner::unwritableResult()
     QCOMPARE(entries(work->path()), (QStringList{"file", "out.txt"}));
 }
 
+void TestJobRunner::unmakeableFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason"); // %1: the work folder
+    QTest::newRow("a file of that name") << "file"
+                                         << "%1/file is a file, not a folder";
+    QTest::newRow("below a file") << "file/prints"
+                                  << "%1/file is a file, not a folder";
+    QTest::newRow("name too long")
+        << QString(300, QLatin1Char('n')) << qt_error_string(ENAMETOOLONG);
+}
+
 void TestJobRunner::unmakeableFolder()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
     QVERIFY(CliFixtures::writeFile(path("file"), "a file, not a folder"));
-    const RunResult result = run(parsed({"-o", path("file/prints"), CliFixtures::photo()}));
+    const RunResult result = run(parsed({"-o", path(folder), CliFixtures::photo()}));
     QCOMPARE(result.exitCode, int(ExitSomeFailed));
-    QCOMPARE(result.problems,
-             QStringList{QStringLiteral("cannot make the folder ") + path("file/prints")});
+    QCOMPARE(result.problems, QStringList{QStringLiteral("cannot make the folder %1: %2")
+                                              .arg(path(folder), reason.arg(work->path()))});
     QCOMPARE(entries(work->path()), QStringList{"file"});
 }
 
@@ -407,6 +425,37 @@ void TestJobRunner::interruptedBatchLeavesNoPartialFile()
         QVERIFY2(contents(path("stopped/") + name) == contents(path("whole/") + name),
                  qPrintable(name + QStringLiteral(" differs from the whole run's")));
     }
+}
+
+void TestJobRunner::stopAfterAResultIsWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("the only result") << QStringList{"--ascii", "out.txt"};
+    QTest::newRow("one of two") << QStringList{"--ascii", "out.txt", "--html", "out.html"};
+}
+
+// A stop that comes once a result has taken its place does not undo it: the run is
+// interrupted only when a result is left out. Results are written side by side, so the second
+// of two may or may not be in place when the stop comes; the exit code must say which.
+void TestJobRunner::stopAfterAResultIsWritten()
+{
+    QFETCH(QStringList, arguments);
+    const int outputs = int(arguments.size() / 2);
+    for (QString &argument : arguments) {
+        if (argument.startsWith(QLatin1String("out.")))
+            argument = path(argument);
+    }
+    const auto anyWritten = [&] { return !entries(work->path()).isEmpty(); };
+    const RunResult result =
+        run(parsed(QStringList{"-w", "20"} + arguments + QStringList{CliFixtures::photo()}),
+            nullptr, anyWritten);
+    const QStringList written = entries(work->path());
+    QVERIFY(!written.isEmpty());
+    for (const QString &name : written)
+        QVERIFY2(!contents(path(name)).isEmpty(), qPrintable(name));
+    const bool leftOut = written.size() < outputs;
+    QCOMPARE(result.exitCode, int(leftOut ? ExitInterrupted : ExitSuccess));
+    QCOMPARE(result.problems, leftOut ? QStringList{"interrupted"} : QStringList());
 }
 
 void TestJobRunner::progressBar_data()

@@ -1,8 +1,13 @@
 #include "picturefile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QSize>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace PictureFile {
 
@@ -39,13 +44,42 @@ static QImage readWith(const std::function<void(QImageReader &)> &aim, QString *
     return picture;
 }
 
+QString kindProblem(const QString &fileName)
+{
+#ifdef Q_OS_UNIX
+    struct stat status
+    {
+    };
+    if (stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return {};
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("not a picture file but a named pipe (FIFO)");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("not a picture file but a device");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("not a picture file but a socket");
+#else
+    Q_UNUSED(fileName);
+#endif
+    return {};
+}
+
 QImage read(const QString &fileName, QString *problem)
 {
+    const QString kind = kindProblem(fileName);
+    if (!kind.isEmpty()) {
+        if (problem)
+            *problem = kind;
+        return {};
+    }
     return readWith([&](QImageReader &reader) { reader.setFileName(fileName); }, problem);
 }
 
 QSize claimedSize(const QString &fileName)
 {
+    // Opening a FIFO would wait for a writer; read() refuses it with its reason.
+    if (!kindProblem(fileName).isEmpty())
+        return {};
     return QImageReader(fileName).size();
 }
 

@@ -15,11 +15,17 @@ namespace PictureFile {
 // default of 256 MiB would turn away a photograph of 100 megapixels.
 constexpr int allocationLimitMiB = 1024;
 
+// Why the file cannot be a picture for what it is, checked before it is opened; empty when it
+// can. A picture is a regular file: a FIFO would block the program until some other program
+// writes to it, a device may never end, a socket cannot be opened. A name that is not there
+// passes, for the reader to say so.
+QString kindProblem(const QString &fileName);
+
 // Reads the picture in whatever format the image readers recognise from its contents and name,
-// as it is stored; the caller converts it to Format_RGB32 for the effects and the engine, once
-// it has let go of what the new picture replaces. A file that cannot be read gives a null
-// picture, and `problem`, when given, says why: the reader's reason, or the picture's size when
-// that is what stopped it.
+// as it is stored, once kindProblem() has let it through; the caller converts it to Format_RGB32
+// for the effects and the engine, once it has let go of what the new picture replaces. A file that
+// cannot be read gives a null picture, and `problem`, when given, says why: the reader's reason, or
+// the picture's size when that is what stopped it.
 QImage read(const QString &fileName, QString *problem = nullptr);
 
 // The size that the picture file's header claims, read without decoding the picture; invalid

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QFileDevice>
 
+#include <cerrno>
+
 PictureOutput::PictureOutput(QIODevice *device) : device(device) {}
 
 bool PictureOutput::isReady()
@@ -18,9 +20,10 @@ bool PictureOutput::write(const void *data, qint64 bytes)
 {
     const char *next = static_cast<const char *>(data);
     while (bytes > 0) {
+        errno = 0;
         const qint64 written = device->write(next, bytes);
         if (written <= 0)
-            return fail(QStringLiteral("The device took no more bytes"));
+            return fail(QStringLiteral("The device took no more bytes"), errno);
         next += written;
         bytes -= written;
     }
@@ -30,15 +33,24 @@ bool PictureOutput::write(const void *data, qint64 bytes)
 bool PictureOutput::finish()
 {
     auto *file = qobject_cast<QFileDevice *>(device);
+    errno = 0;
     if (file && !file->flush())
-        return fail(QStringLiteral("The file's last bytes could not be written"));
+        return fail(QStringLiteral("The file's last bytes could not be written"), errno);
     return true;
 }
 
-// The device's own reason where it gave one; QIODevice says "Unknown error" when it did not.
-bool PictureOutput::fail(const QString &fallback)
+bool PictureOutput::fail(const QString &fallback, int systemError)
+{
+    error = reasonOf(device, systemError, fallback);
+    return false;
+}
+
+// A file that took part of a write before the system refused the rest records no reason of its
+// own: QIODevice's "Unknown error" stands there.
+QString PictureOutput::reasonOf(const QIODevice *device, int systemError, const QString &fallback)
 {
     const QString reason = device ? device->errorString() : QString();
-    error = reason.isEmpty() || reason == QBuffer().errorString() ? fallback : reason;
-    return false;
+    if (!reason.isEmpty() && reason != QBuffer().errorString())
+        return reason;
+    return systemError != 0 ? qt_error_string(systemError) : fallback;
 }

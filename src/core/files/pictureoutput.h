@@ -20,8 +20,12 @@ public:
 
     QString errorString() const { return error; }
 
+    // Why a write to the device failed: the device's own reason where it has one, else the
+    // system's (`systemError`, the errno taken at the failure), else the fallback.
+    static QString reasonOf(const QIODevice *device, int systemError, const QString &fallback);
+
 private:
-    bool fail(const QString &fallback);
+    bool fail(const QString &fallback, int systemError = 0);
 
     QIODevice *device;
     QString error;

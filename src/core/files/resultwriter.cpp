@@ -5,14 +5,17 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include "bmpwriter.h"
+#include "owndescriptors.h"
+#include "pictureoutput.h"
 #include "pngwriter.h"
+#include "replacingfile.h"
 #include "stoppabledevice.h"
 
 #include <cerrno>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -29,13 +32,12 @@ bool isStandardOutput(const QString &path)
 }
 
 // The device's own reason for a failed write where it has one, else the system's: the
-// encoder's is often only "Unknown error", and a file that took part of a write before it
-// failed records no reason at all.
+// encoder's is often only "Unknown error".
 QString reasonOf(const QIODevice &device, int systemError, const QString &otherwise)
 {
     const auto *file = qobject_cast<const QFileDevice *>(&device);
     if (file && file->error() != QFileDevice::NoError)
-        return file->errorString();
+        return PictureOutput::reasonOf(file, systemError, otherwise);
     return systemError != 0 ? qt_error_string(systemError) : otherwise;
 }
 
@@ -93,7 +95,8 @@ Outcome writeThroughQt(const QImage &picture, const QByteArray &format, QIODevic
     QImageWriter writer(&guarded, format);
     errno = 0;
     if (!writer.write(picture)) {
-        const int systemError = errno;
+        // The encoder's own handling of the failure may have reset errno since.
+        const int systemError = guarded.systemError() != 0 ? guarded.systemError() : errno;
         if (guarded.wasStopped())
             return {Outcome::Stopped, QString()};
         return {Outcome::NotWritten, reasonOf(target, systemError, writer.errorString())};
@@ -120,8 +123,9 @@ Outcome finish(QIODevice &device)
     auto *file = qobject_cast<QFileDevice *>(&device);
     if (!file)
         return {};
+    errno = 0;
     if (!file->flush())
-        return {Outcome::NotWritten, file->errorString()};
+        return {Outcome::NotWritten, PictureOutput::reasonOf(file, errno, file->errorString())};
 #ifdef Q_OS_UNIX
     struct stat status
     {
@@ -138,6 +142,28 @@ bool isSpecialFile(const QString &path)
 {
     const QFileInfo target(path);
     return target.exists() && !target.isFile() && !target.isDir();
+}
+
+// Why a symbolic link cannot be written through, or nothing. A dangling link is refused, as cp
+// refuses it: making the file it names would let a link in a shared folder choose what the
+// program creates.
+std::optional<QString> brokenLink(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status
+    {
+    };
+    if (lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode) ||
+        stat(name.constData(), &status) == 0)
+        return std::nullopt;
+    if (errno == ENOENT)
+        return QStringLiteral("not writing through a dangling symbolic link");
+    return qt_error_string(errno);
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
+#endif
 }
 
 } // namespace
@@ -159,6 +185,11 @@ ResultWriter::Outcome ResultWriter::writeTo(const QString &path, const Progress 
         Outcome outcome = write(*standardOutput);
         return outcome.written() ? finish(*standardOutput) : outcome;
     }
+    const OwnDescriptors::Found own = OwnDescriptors::named(path);
+    if (own.found())
+        return writeInPlace(own, write);
+    if (const std::optional<QString> problem = brokenLink(path))
+        return {Outcome::NotOpened, *problem};
     if (isSpecialFile(path)) {
         QFile target(path);
         if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -166,12 +197,34 @@ ResultWriter::Outcome ResultWriter::writeTo(const QString &path, const Progress 
         Outcome outcome = write(target);
         return outcome.written() ? finish(target) : outcome;
     }
-    QSaveFile file(path);
+    ReplacingFile file(path);
     file.setDirectWriteFallback(directWriteFallback);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open())
         return {Outcome::NotOpened, file.errorString()};
-    const Outcome outcome = write(file);
+    const Outcome outcome = write(file.device());
     return outcome.written() ? commit(file, progress) : outcome;
+}
+
+// Written where the descriptor stands, after what went through it before: through the device
+// that takes "-" when it is that descriptor, so that the two keep their order.
+template <typename Write>
+ResultWriter::Outcome ResultWriter::writeInPlace(const OwnDescriptors::Found &own,
+                                                 const Write &write)
+{
+    if (!own.writable)
+        return {Outcome::NotOpened,
+                QStringLiteral("it is one of the program's own streams, open only for reading")};
+    const auto *output = qobject_cast<const QFileDevice *>(standardOutput);
+    if (output && output->handle() == own.descriptor) {
+        Outcome outcome = write(*standardOutput);
+        return outcome.written() ? finish(*standardOutput) : outcome;
+    }
+    QFile stream;
+    if (!stream.open(own.descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::DontCloseHandle))
+        return {Outcome::NotOpened, stream.errorString()};
+    Outcome outcome = write(stream);
+    return outcome.written() ? finish(stream) : outcome;
 }
 
 ResultWriter::Outcome ResultWriter::writePicture(const QImage &picture, const QByteArray &format,
@@ -193,14 +246,10 @@ ResultWriter::Outcome ResultWriter::writeText(const QString &text, const QString
                    [&](QIODevice &device) { return writeUtf8(text, device, progress); });
 }
 
-ResultWriter::Outcome ResultWriter::commit(QSaveFile &file, const Progress &progress)
+ResultWriter::Outcome ResultWriter::commit(ReplacingFile &file, const Progress &progress)
 {
     if (progress.stopNow())
         return {Outcome::Stopped, QString()};
-    // What still waits in the file's buffer is written here: commit() would not report a
-    // failure of that last write.
-    if (!file.flush())
-        return {Outcome::NotWritten, file.errorString()};
     if (!file.commit())
         return {Outcome::NotWritten, file.errorString()};
     return {};

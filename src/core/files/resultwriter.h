@@ -1,5 +1,6 @@
 #pragma once
 
+#include "owndescriptors.h"
 #include "progress.h"
 
 #include <QByteArray>
@@ -7,14 +8,17 @@
 
 class QImage;
 class QIODevice;
-class QSaveFile;
+class ReplacingFile;
 
 // Writes results to files, or to standard output for the path "-".
 //
 // A regular file is written whole under a temporary name and only then takes the place of any
 // file of that name, so a failed or stopped write leaves no part of a result behind and an
-// older file as it was. A target that exists and is not a regular file (a FIFO, a device,
-// /dev/stdout) is written directly and never replaced. Pictures are written in the format
+// older file as it was. A name of one of the program's own open streams (/dev/stdout,
+// /dev/fd/3, the log that standard output appends to) is written where that stream stands, as
+// "-" is, and a target that exists and is not a regular file (a FIFO, a device) is written
+// directly; neither is replaced. A live symbolic link is written through, a dangling one
+// refused. Pictures are written in the format
 // asked for, JPEG at Qt's default quality; texts are UTF-8 without a byte-order mark, line
 // ends as they are. Every failure carries the system's reason where there is one. The progress
 // of a write is asked whether to stop within every band of lines or piece of text and once more
@@ -54,7 +58,9 @@ public:
 private:
     template <typename Write>
     Outcome writeTo(const QString &path, const Progress &progress, const Write &write);
-    static Outcome commit(QSaveFile &file, const Progress &progress);
+    template <typename Write>
+    Outcome writeInPlace(const OwnDescriptors::Found &own, const Write &write);
+    static Outcome commit(ReplacingFile &file, const Progress &progress);
 
     QIODevice *standardOutput;
     bool directWriteFallback = false;

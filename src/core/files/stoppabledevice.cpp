@@ -1,5 +1,7 @@
 #include "stoppabledevice.h"
 
+#include <cerrno>
+
 StoppableDevice::StoppableDevice(QIODevice &target, const Progress &progress)
     : target(target), progress(progress)
 {
@@ -23,8 +25,11 @@ qint64 StoppableDevice::writeData(const char *data, qint64 size)
         setErrorString(QStringLiteral("stopped"));
         return -1;
     }
+    errno = 0;
     const qint64 written = target.write(data, size);
-    if (written != size)
+    if (written != size) {
+        failure = errno;
         setErrorString(target.errorString());
+    }
     return written;
 }

@@ -14,6 +14,8 @@ public:
 
     bool isSequential() const override;
     bool wasStopped() const { return stopped; }
+    // The system's errno at the write the target refused, or 0.
+    int systemError() const { return failure; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -23,4 +25,5 @@ private:
     QIODevice &target;
     const Progress &progress;
     bool stopped = false;
+    int failure = 0;
 };

@@ -2,8 +2,16 @@
 #include "testfiles.h"
 #include "testpictures.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 class TestPictureFile : public QObject
 {
@@ -12,6 +20,8 @@ class TestPictureFile : public QObject
 private slots:
     void bytesReadAsTheirFile_data();
     void bytesReadAsTheirFile();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
 };
 
 void TestPictureFile::bytesReadAsTheirFile_data()
@@ -59,6 +69,66 @@ void TestPictureFile::bytesReadAsTheirFile()
         QCOMPARE(fromData.convertToFormat(QImage::Format_RGB32), expected);
         QCOMPARE(fromFile.convertToFormat(QImage::Format_RGB32), expected);
     }
+}
+
+void TestPictureFile::onlyRegularFilesAreOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO fed a picture") << "fifo"
+                                        << "not a picture file but a named pipe (FIFO)";
+    QTest::newRow("character device") << "device"
+                                      << "not a picture file but a device";
+    QTest::newRow("socket") << "socket"
+                            << "not a picture file but a socket";
+}
+
+// Refused before they are opened: a FIFO would hold the program until something writes to it,
+// even when what comes is a picture.
+void TestPictureFile::onlyRegularFilesAreOpened()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString fileName = folder.filePath(kind);
+    QProcess feeder;
+    int listening = -1;
+    if (kind == QLatin1String("fifo")) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 200, 30));
+        QVERIFY(TestFiles::writeFile(folder.filePath(QStringLiteral("picture.png")),
+                                     TestPictures::encoded(picture, "PNG")));
+        QCOMPARE(mkfifo(QFile::encodeName(fileName).constData(), 0600), 0);
+        feeder.setWorkingDirectory(folder.path());
+        feeder.start(QStringLiteral("sh"), {"-c", "exec cat picture.png > fifo"});
+        QVERIFY(feeder.waitForStarted());
+    } else if (kind == QLatin1String("device")) {
+        fileName = QStringLiteral("/dev/null");
+    } else {
+        listening = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(fileName);
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        qstrcpy(address.sun_path, name.constData());
+        QCOMPARE(bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    }
+
+    QString problem;
+    const QImage picture = PictureFile::open(fileName, &problem);
+    if (feeder.state() != QProcess::NotRunning) {
+        feeder.kill();
+        feeder.waitForFinished();
+    }
+    if (listening >= 0)
+        close(listening);
+    QVERIFY(picture.isNull());
+    QCOMPARE(problem, reason);
+#else
+    QSKIP("FIFOs, devices and sockets by name are a Unix thing");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestPictureFile)

@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using TestFiles::contents;
 using TestFiles::entries;
 using TestFiles::writeFile;
@@ -46,6 +53,10 @@ private slots:
     void progressStopsTheWrite_data();
     void progressStopsTheWrite();
     void standardOutput();
+    void ownDescriptorIsWrittenInPlace();
+    void symbolicLinks();
+    void longNames_data();
+    void longNames();
 
 private:
     QString path(const QString &name) const { return work->filePath(name); }
@@ -141,17 +152,20 @@ void TestResultWriter::missingFolderIsNotOpened()
 
 void TestResultWriter::fullDiskKeepsTheOldFile_data()
 {
-    QTest::addColumn<bool>("picture");
-    QTest::newRow("picture") << true;
-    QTest::newRow("text") << false;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("BMP") << "out.bmp";
+    QTest::newRow("PNG") << "out.png";
+    QTest::newRow("JPEG through Qt") << "out.jpg";
+    QTest::newRow("text") << "out.html";
 }
 
 // The new contents are larger than the disk's room but small enough to wait in the file's
 // buffer until the end.
 void TestResultWriter::fullDiskKeepsTheOldFile()
 {
-    QFETCH(bool, picture);
-    const QString name = path(picture ? QStringLiteral("out.bmp") : QStringLiteral("out.html"));
+    QFETCH(QString, name);
+    name = path(name);
+    const QByteArray format = Choices::pictureFormatOf(name);
     QVERIFY(writeFile(name, "older"));
     ResultWriter writer;
     ResultWriter::Outcome outcome;
@@ -159,11 +173,11 @@ void TestResultWriter::fullDiskKeepsTheOldFile()
         TestFiles::FileSizeLimit full(1024);
         if (!full.isActive())
             QSKIP("the file size limit cannot be set here");
-        outcome = picture ? writer.writePicture(gradient(30, 30), "bmp", name)
-                          : writer.writeText(QString(3000, QLatin1Char('x')), name);
+        outcome = !format.isEmpty() ? writer.writePicture(gradient(300, 300), format, name)
+                                    : writer.writeText(QString(3000, QLatin1Char('x')), name);
     }
     QCOMPARE(outcome.status, ResultWriter::Outcome::NotWritten);
-    QVERIFY(!outcome.reason.isEmpty());
+    QCOMPARE(outcome.reason, qt_error_string(EFBIG));
     QCOMPARE(contents(name), QByteArray("older"));
     QCOMPARE(entries(work->path()), QStringList{QFileInfo(name).fileName()});
 }
@@ -246,6 +260,80 @@ void TestResultWriter::standardOutput()
     QCOMPARE(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32),
              picture.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(entries(work->path()), QStringList());
+}
+
+// A name of a descriptor the program holds open is written where the descriptor stands, after
+// what it held, not replaced by a new file.
+void TestResultWriter::ownDescriptorIsWrittenInPlace()
+{
+#ifdef Q_OS_UNIX
+    const QString log = path(QStringLiteral("log"));
+    QVERIFY(writeFile(log, "before\n"));
+    const int descriptor = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND);
+    QVERIFY(descriptor >= 0);
+    ResultWriter writer;
+    for (const QString &name : {QStringLiteral("/dev/fd/%1").arg(descriptor),
+                                QStringLiteral("/proc/self/fd/%1").arg(descriptor), log})
+        QVERIFY(writer.writeText(QStringLiteral("text\n"), name).written());
+    ::close(descriptor);
+    QCOMPARE(contents(log), QByteArray("before\ntext\ntext\ntext\n"));
+    QCOMPARE(entries(work->path()), QStringList{"log"});
+#else
+    QSKIP("names of descriptors are a Unix thing");
+#endif
+}
+
+// A live link is written through to its file and stays a link; a dangling one is refused and
+// the file it names is not made.
+void TestResultWriter::symbolicLinks()
+{
+    QVERIFY(writeFile(path(QStringLiteral("target.txt")), "older"));
+    QVERIFY(QFile::link(QStringLiteral("target.txt"), path(QStringLiteral("live.txt"))));
+    QVERIFY(QFile::link(QStringLiteral("missing.txt"), path(QStringLiteral("dangling.txt"))));
+    ResultWriter writer;
+
+    QVERIFY(writer.writeText(QStringLiteral("new"), path(QStringLiteral("live.txt"))).written());
+    QCOMPARE(contents(path(QStringLiteral("target.txt"))), QByteArray("new"));
+    QVERIFY(QFileInfo(path(QStringLiteral("live.txt"))).isSymLink());
+
+    const ResultWriter::Outcome outcome =
+        writer.writeText(QStringLiteral("new"), path(QStringLiteral("dangling.txt")));
+    QCOMPARE(outcome.status, ResultWriter::Outcome::NotOpened);
+    QCOMPARE(outcome.reason, QStringLiteral("not writing through a dangling symbolic link"));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("missing.txt"))));
+    QVERIFY(QFileInfo(path(QStringLiteral("dangling.txt"))).isSymLink());
+}
+
+// Names up to the longest the folder takes are made and replaced; a longer one fails with the
+// system's reason.
+void TestResultWriter::longNames_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("reason"); // empty: written
+    QTest::newRow("248 bytes, replaced") << 248 << true << QString();
+    QTest::newRow("249 bytes, replaced") << 249 << true << QString();
+    QTest::newRow("255 bytes, replaced") << 255 << true << QString();
+    QTest::newRow("255 bytes, new") << 255 << false << QString();
+    QTest::newRow("256 bytes") << 256 << false << qt_error_string(ENAMETOOLONG);
+}
+
+void TestResultWriter::longNames()
+{
+    QFETCH(int, length);
+    QFETCH(bool, existing);
+    QFETCH(QString, reason);
+    const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".png");
+    if (existing)
+        QVERIFY(writeFile(path(name), "older"));
+    const ResultWriter::Outcome outcome =
+        ResultWriter().writePicture(gradient(3, 2), "png", path(name));
+    QCOMPARE(outcome.reason, reason);
+    QCOMPARE(outcome.written(), reason.isEmpty());
+    if (outcome.written())
+        QCOMPARE(QImage(path(name)).size(), QSize(3, 2));
+    QCOMPARE(entries(work->path()),
+             outcome.written() || existing ? QStringList{name} : QStringList());
 }
 
 QTEST_MAIN(TestResultWriter)
