@@ -31,7 +31,9 @@ QRgb penOf(QRgb pixel)
 }
 
 // XML 1.0 cannot hold most control characters, lone surrogates, U+FFFE and U+FFFF, not even as
-// references: they stand as U+FFFD. The three characters with a meaning in XML are entities.
+// references: they stand as U+FFFD. The three characters with a meaning in XML are entities;
+// tab, CR and LF are references, since a parser would fold CR LF into one character and a cell
+// would be lost.
 void appendCharacter(QString &text, char32_t character)
 {
     switch (character) {
@@ -44,13 +46,41 @@ void appendCharacter(QString &text, char32_t character)
     case U'&':
         text += QLatin1String("&amp;");
         return;
+    case U'\t':
+        text += QLatin1String("&#9;");
+        return;
+    case U'\n':
+        text += QLatin1String("&#10;");
+        return;
+    case U'\r':
+        text += QLatin1String("&#13;");
+        return;
     default:
         break;
     }
-    const bool allowed = character == U'\t' || character == U'\n' || character == U'\r' ||
-                         (character >= 0x20 && character < 0xd800) ||
+    const bool allowed = (character >= 0x20 && character < 0xd800) ||
                          (character >= 0xe000 && character < 0xfffe) || character > 0xffff;
     text += CellCharacters::toString(allowed ? character : char32_t(0xfffd));
+}
+
+// Characters that draw nothing of their own or act on their neighbours: marks, format
+// characters (joiners, zero-width spaces, bidi controls), controls and line separators. In a
+// piece of text with others, renderers join them to a cluster and lose the positions that
+// follow, or reorder the rest of the row, so each stands in a piece of its own.
+bool standsAlone(char32_t character)
+{
+    switch (QChar::category(character)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString header(const PicturePlan &plan)
@@ -131,11 +161,15 @@ QString SvgWriter::write(const PicturePlan &plan, CharacterSupply &supply, const
     for (int row = 0; row < plan.rows; ++row) {
         const auto *pixels = reinterpret_cast<const QRgb *>(colours.constScanLine(row));
         supply.take(characters.data(), plan.columns);
-        svg += QStringLiteral("<text y=\"%1\">").arg(number(plan.cellRect(0, row).top() + rise));
+        svg += QStringLiteral("<text y=\"%1\" direction=\"ltr\" unicode-bidi=\"bidi-override\">")
+                   .arg(number(plan.cellRect(0, row).top() + rise));
         for (int start = 0; start < plan.columns;) {
             int end = start + 1;
-            while (end < plan.columns && penOf(pixels[end]) == penOf(pixels[start]))
-                ++end;
+            if (!standsAlone(characters[start])) {
+                while (end < plan.columns && !standsAlone(characters[end]) &&
+                       penOf(pixels[end]) == penOf(pixels[start]))
+                    ++end;
+            }
             svg += QLatin1String("<tspan x=\"");
             for (int column = start; column < end; ++column) {
                 if (column > start)

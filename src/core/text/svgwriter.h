@@ -10,8 +10,9 @@ struct PicturePlan;
 // The runeprint picture as SVG 1.1, its vector twin: the picture's size in pixels, a
 // rectangle of background, and the picture's cells as text in "Courier New" (monospace where
 // it is missing) at the cell font's size, each character centred in its cell as the painter
-// centres it, each run of equal colour in a row one tspan with its fill. The text stays text:
-// selectable, searchable, sharp at any size.
+// centres it, each run of equal colour in a row one tspan with its fill. Every character has its
+// own x and the rows are set left to right whatever their characters, so that none leaves its
+// cell. The text stays text: selectable, searchable, sharp at any size.
 class SvgWriter
 {
 public:
