@@ -2,6 +2,7 @@
 #include "charactersupply.h"
 #include "choices.h"
 #include "corefixtures.h"
+#include "gridrules.h"
 #include "picturerenderer.h"
 #include "svgwriter.h"
 
@@ -152,6 +153,7 @@ private slots:
     void drawnLikeThePicture();
     void invisibleCharactersKeepTheirCells_data();
     void invisibleCharactersKeepTheirCells();
+    void noiseTakesAFewElementsPerRow();
 
 private:
     // The SVG drawn by rsvg-convert at its own size; a null picture when it could not be.
@@ -352,6 +354,55 @@ void TestSvgWriter::invisibleCharactersKeepTheirCells()
             } else {
                 QVERIFY2(ink.amount < 2, qPrintable(where));
             }
+        }
+    }
+}
+
+// Noise, where no two neighbouring cells share a colour, on a wide grid: a few elements per row
+// whatever the colours (renderers refuse SVGs of a million elements), and drawn, every cell
+// still holds its character in its own colour, to the end of the row.
+void TestSvgWriter::noiseTakesAFewElementsPerRow()
+{
+    QImage noise(300, 40, QImage::Format_RGB32);
+    quint32 state = 23;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state >> 8 | 0xff000000u);
+        }
+    }
+    const PicturePlan job = planFor(noise, QStringLiteral("M"), 300, 6, Qt::black);
+    QVERIFY(job.rows >= 3);
+    CharacterSupply supply(QStringLiteral("M"), false, 0);
+    const QString svg = SvgWriter::write(job, supply);
+
+    int elements = 0;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY2(elements <= 4 * job.rows + 8, qPrintable(QString::number(elements)));
+
+    const QImage picture = drawn(svg);
+    QCOMPARE(picture.size(), job.size);
+    const QImage grid = GridRules::pixelWords(job.grid);
+    for (const int row : {0, job.rows - 1}) {
+        for (int column = 0; column < job.columns; ++column) {
+            const QRect cell = job.cellRect(column, row);
+            const Ink ink = inkIn(picture, cell, qRgb(0, 0, 0));
+            const QString where = QStringLiteral("cell %1, %2").arg(column).arg(row);
+            const QRgb colour = grid.pixel(column, row);
+            const double length = std::hypot(qRed(colour), qGreen(colour), qBlue(colour));
+            if (length < 120)
+                continue; // too dark to tell on black
+            QVERIFY2(qAbs(ink.middle - (cell.left() + cell.width() / 2.0)) < 1.5,
+                     qPrintable(where));
+            const double expected[3] = {qRed(colour) / length, qGreen(colour) / length,
+                                        qBlue(colour) / length};
+            for (int channel = 0; channel < 3; ++channel)
+                QVERIFY2(qAbs(ink.colour[channel] - expected[channel]) < 0.2, qPrintable(where));
         }
     }
 }
