@@ -45,31 +45,35 @@ megabytes() {
     awk -v bytes="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", bytes / 1048576 }'
 }
 
-# Runs the command, printing "seconds peak-MB" from GNU time, and the command's
-# status on failure.
+# Runs the command, printing "seconds peak-MB" from GNU time, the seconds as wall time with the
+# processor time of user and system in brackets (on a shared machine the wall time is long),
+# and the command's status on failure.
 measure() {
     local figures="$work/time.txt" status=0
-    /usr/bin/time -o "$figures" -f '%e %M' "$@" >/dev/null 2>"$work/errors.txt" || status=$?
-    read -r seconds kilobytes < <(tail -n 1 "$figures")
+    /usr/bin/time -o "$figures" -f '%e %M %U %S' "$@" >/dev/null 2>"$work/errors.txt" ||
+        status=$?
+    read -r wall kilobytes user system < <(tail -n 1 "$figures")
+    local seconds
+    seconds="$wall($(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.1f", u + s }'))"
     if [ "$status" -ne 0 ]; then
-        printf '%s %s failed(%s: %s)' "$seconds" "$((kilobytes / 1024))" "$status" \
+        printf '%s %s failed(%s:%s)\n' "$seconds" "$((kilobytes / 1024))" "$status" \
             "$(head -c 80 "$work/errors.txt" | tr '\n' ' ')"
     else
-        printf '%s %s' "$seconds" "$((kilobytes / 1024))"
+        printf '%s %s\n' "$seconds" "$((kilobytes / 1024))"
     fi
 }
 
-printf '%-20s %-5s %10s %9s %8s %8s %9s %8s\n' picture file elements MB write-s write-MB draw-s draw-MB
+printf '%-20s %-5s %10s %9s %14s %8s %14s %8s\n' picture file elements MB 'write-s(cpu)' write-MB 'draw-s(cpu)' draw-MB
 first=1
 for picture in "${photos[@]}" "$work/noise.png"; do
     name="$(basename "$picture")"
     read -r page_s page_mb < <(measure "$cli" -q -w "$width" --html "$work/page.html" "$picture")
-    printf '%-20s %-5s %10s %9s %8s %8s\n' "$name" html - \
+    printf '%-20s %-5s %10s %9s %14s %8s\n' "$name" html - \
         "$(megabytes "$work/page.html")" "$page_s" "$page_mb"
     read -r svg_s svg_mb < <(measure "$cli" -q -w "$width" --svg "$work/runeprint.svg" "$picture")
     elements="$(grep -o '<[A-Za-z]' "$work/runeprint.svg" | wc -l)"
     drawn="$(measure rsvg-convert "$work/runeprint.svg" -o "$work/drawn.png")"
-    printf '%-20s %-5s %10s %9s %8s %8s %s\n' "$name" svg "$elements" \
+    printf '%-20s %-5s %10s %9s %14s %8s %s\n' "$name" svg "$elements" \
         "$(megabytes "$work/runeprint.svg")" "$svg_s" "$svg_mb" "$drawn"
     if [ "${CHROMIUM:-0}" = 1 ] && [ "$first" = 1 ] && command -v chromium >/dev/null; then
         shown="$(measure chromium --headless --no-sandbox --disable-gpu \
