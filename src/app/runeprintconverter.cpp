@@ -1,5 +1,6 @@
 #include "runeprintconverter.h"
 
+#include "charactersvalidator.h"
 #include "choices.h"
 #include "convertersettings.h"
 #include "displayrules.h"
@@ -122,6 +123,7 @@ void RuneprintConverter::fillControls()
     ui->bgcolourComboBox->insertItem(99, tr(Choices::customBackground),
                                      QColor(Choices::customPlaceholder));
     ui->imagewidthSpinBox->setRange(Choices::minimumWidth, Choices::maximumWidth);
+    ui->charactersLine->setValidator(new CharactersValidator(ui->charactersLine));
     ui->imagewidthSpinBox->setValue(Choices::startSettings().width);
 }
 

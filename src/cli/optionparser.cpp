@@ -234,8 +234,12 @@ OptionParser::Outcome OptionParser::parseOnly(const QStringList &arguments)
 QString OptionParser::readSettings(CliOptions &options) const
 {
     ConverterSettings &settings = options.settings;
-    if (parser.isSet(characters))
+    if (parser.isSet(characters)) {
         settings.characters = parser.value(characters);
+        const QString problem = OptionValues::charactersProblem(settings.characters);
+        if (!problem.isEmpty())
+            return problem;
+    }
     if (parser.isSet(sequence) && parser.isSet(random))
         return QStringLiteral("--sequence and --random exclude each other");
     settings.random = !parser.isSet(sequence);

@@ -1,5 +1,6 @@
 #include "optionvalues.h"
 
+#include "characterrules.h"
 #include "choices.h"
 #include "gridrules.h"
 #include "resultnames.h"
@@ -132,6 +133,17 @@ std::optional<QSize> size(const QString &value)
     if (!columns || !lines)
         return std::nullopt;
     return QSize(*columns, *lines);
+}
+
+QString charactersProblem(const QString &value)
+{
+    const std::optional<char32_t> character = CharacterRules::firstRefused(value);
+    if (!character)
+        return {};
+    const bool control = *character < 0x20 || (*character >= 0x7f && *character <= 0x9f);
+    return QStringLiteral("--characters holds %1, %2, which cannot be drawn")
+        .arg(CharacterRules::codeName(*character),
+             control ? QStringLiteral("a control character") : QStringLiteral("a bidi control"));
 }
 
 // A picture format's suffix, a result's suffix, or "ascii" for the text.

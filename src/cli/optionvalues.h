@@ -49,6 +49,10 @@ std::optional<int> rows(const QString &value);
 // "COLSxROWS": columns from 1 to 3000 and rows from 1 to 32768.
 std::optional<QSize> size(const QString &value);
 
+// Why the characters to draw with are refused, naming the first control or bidi character
+// they hold; empty when they hold none.
+QString charactersProblem(const QString &value);
+
 // The results in a comma-separated list of png, jpg (or jpeg), bmp, svg, html, ans and txt (or
 // ascii), in the order given, each once. The empty list is refused.
 std::optional<QList<OutputTarget>> resultTypes(const QString &value);

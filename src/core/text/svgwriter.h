@@ -10,7 +10,10 @@ struct PicturePlan;
 // The runeprint picture as SVG 1.1, its vector twin: the picture's size in pixels, a
 // rectangle of background, and the picture's cells as text in "Courier New" (monospace where
 // it is missing) at the cell font's size, each character centred in its cell as the painter
-// centres it, each run of equal colour in a row one tspan with its fill. The text stays text:
+// centres it. Each row is one text element painted with the row's colours, a pattern one pixel
+// high that gives each cell's glyph its cell's colour, so that the element count stays at a few
+// per row however often the colours change. Every character has its own x and the rows are set
+// left to right whatever their characters, so that none leaves its cell. The text stays text:
 // selectable, searchable, sharp at any size.
 class SvgWriter
 {

@@ -2,14 +2,18 @@
 #include "charactersupply.h"
 #include "choices.h"
 #include "corefixtures.h"
+#include "gridrules.h"
 #include "picturerenderer.h"
 #include "svgwriter.h"
 
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -42,31 +46,56 @@ struct Read
 {
     QString error;
     QSize size;
-    QStringList rows;    // the text of each row
-    QList<double> lefts; // the x of each character of the first row
+    QStringList rows;           // the text of each row
+    QList<QList<double>> lefts; // the x of each character of each row
 };
 
+// The rows as a renderer places them: each character at the next x of the innermost element
+// that gives x positions, one x per character (an emoji's two UTF-16 units share one).
 Read read(const QString &svg)
 {
     Read found;
     QXmlStreamReader xml(svg);
+    struct Positions
+    {
+        QList<double> xs; // empty for an element that gives none
+        qsizetype used = 0;
+    };
+    QList<Positions> open;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (!open.isEmpty())
+                open.removeLast();
+            continue;
+        }
+        if (token == QXmlStreamReader::Characters && !open.isEmpty()) {
+            for (const char32_t character : CellCharacters::split(xml.text().toString())) {
+                auto giver = std::find_if(open.rbegin(), open.rend(),
+                                          [](const Positions &p) { return !p.xs.isEmpty(); });
+                found.rows.last() += CellCharacters::toString(character);
+                found.lefts.last().append(giver != open.rend() && giver->used < giver->xs.size()
+                                              ? giver->xs[giver->used++]
+                                              : qQNaN());
+            }
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = xml.name();
         if (name == QLatin1String("svg")) {
             found.size = QSize(xml.attributes().value(QLatin1String("width")).toInt(),
                                xml.attributes().value(QLatin1String("height")).toInt());
-        } else if (name == QLatin1String("text")) {
-            found.rows.append(QString());
-        } else if (name == QLatin1String("tspan")) {
-            if (found.rows.size() == 1) {
-                const QStringList xs =
-                    xml.attributes().value(QLatin1String("x")).toString().split(QLatin1Char(' '));
-                for (const QString &x : xs)
-                    found.lefts.append(x.toDouble());
+        } else if (name == QLatin1String("text") || !open.isEmpty()) {
+            if (name == QLatin1String("text")) {
+                found.rows.append(QString());
+                found.lefts.append(QList<double>());
             }
-            found.rows.last() += xml.readElementText();
+            Positions positions;
+            const QString xs = xml.attributes().value(QLatin1String("x")).toString();
+            for (const QString &x : xs.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                positions.xs.append(x.toDouble());
+            open.append(positions);
         }
     }
     if (xml.hasError())
@@ -122,6 +151,13 @@ private slots:
     void holdsThePicturesCells();
     void drawnLikeThePicture_data();
     void drawnLikeThePicture();
+    void invisibleCharactersKeepTheirCells_data();
+    void invisibleCharactersKeepTheirCells();
+    void noiseTakesAFewElementsPerRow();
+
+private:
+    // The SVG drawn by rsvg-convert at its own size; a null picture when it could not be.
+    static QImage drawn(const QString &svg);
 };
 
 void TestSvgWriter::initTestCase()
@@ -140,6 +176,15 @@ void TestSvgWriter::holdsThePicturesCells_data()
     QTest::newRow("non-ASCII and an emoji")
         << QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80z") << false;
     QTest::newRow("characters XML cannot hold") << QString(QChar(0x01)) + QChar(0xd800) << false;
+    QTest::newRow("tab, CR and LF") << "a\r\nb\t\r" << false;
+    QTest::newRow("zero-width, bidi and marks")
+        << QString::fromUtf8("A\xE2\x80\x8D"     // zero-width joiner
+                             "B\xE2\x80\x8B"     // zero-width space
+                             "\xE2\x80\xAE"      // right-to-left override
+                             "C\xE2\x81\xA6"     // left-to-right isolate
+                             "\xCC\x81"          // combining acute
+                             "\xD7\x90\xD7\x91") // alef, bet
+        << false;
 }
 
 // Well-formed, the picture's size, and in each row the characters the picture takes, each
@@ -162,22 +207,31 @@ void TestSvgWriter::holdsThePicturesCells()
         QString expected;
         for (int column = 0; column < job.columns; ++column) {
             const char32_t character = expectedSupply.next();
-            const bool xmlCanHold = character >= 0x20 && (character < 0xd800 || character > 0xdfff);
+            const bool xmlCanHold =
+                character == U'\t' || character == U'\r' || character == U'\n' ||
+                (character >= 0x20 && (character < 0xd800 || character > 0xdfff));
             expected += CellCharacters::toString(xmlCanHold ? character : char32_t(0xfffd));
         }
         QCOMPARE(svg.rows[row], expected);
     }
     QCOMPARE(supply.next(), expectedSupply.next());
-    // A character stands at the same place in every cell it fills.
-    QCOMPARE(svg.lefts.size(), job.columns);
-    CharacterSupply firstRow(characters, random, 7);
-    QList<char32_t> placed(job.columns);
-    firstRow.take(placed.data(), job.columns);
-    for (int column = 0; column < job.columns; ++column) {
-        const qsizetype first = placed.indexOf(placed[column]);
-        QCOMPARE(svg.lefts[column] - svg.lefts[first], double((column - first) * job.cell.width()));
+    // Every character has its own x, and a character stands at the same place in every cell
+    // it fills, in every row.
+    CharacterSupply placedSupply(characters, random, 7);
+    QHash<char32_t, double> offsets;
+    for (int row = 0; row < job.rows; ++row) {
+        QList<char32_t> placed(job.columns);
+        placedSupply.take(placed.data(), job.columns);
+        QCOMPARE(svg.lefts[row].size(), job.columns);
+        for (int column = 0; column < job.columns; ++column) {
+            const double offset = svg.lefts[row][column] - job.cellRect(column, row).left();
+            QVERIFY2(!qIsNaN(offset),
+                     qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
+            QCOMPARE(offsets.value(placed[column], offset), offset);
+            offsets.insert(placed[column], offset);
+        }
     }
-    QVERIFY(svg.lefts[0] >= 0);
+    QVERIFY(svg.lefts[0][0] >= 0);
 }
 
 void TestSvgWriter::drawnLikeThePicture_data()
@@ -236,6 +290,119 @@ void TestSvgWriter::drawnLikeThePicture()
                 QVERIFY2(qAbs(actual.colour[channel] - expected.colour[channel]) < 0.2,
                          qPrintable(where));
             QVERIFY2(qAbs(actual.middle - expected.middle) < 1.5, qPrintable(where));
+        }
+    }
+}
+
+QImage TestSvgWriter::drawn(const QString &svg)
+{
+    const QString renderer = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (renderer.isEmpty())
+        qFatal("rsvg-convert is missing; install librsvg2-bin");
+    QTemporaryDir folder;
+    QFile svgFile(folder.filePath(QStringLiteral("drawn.svg")));
+    if (!svgFile.open(QIODevice::WriteOnly))
+        return {};
+    svgFile.write(svg.toUtf8());
+    svgFile.close();
+    const QString drawnPath = folder.filePath(QStringLiteral("drawn.png"));
+    if (QProcess::execute(renderer, {svgFile.fileName(), QStringLiteral("-o"), drawnPath}) != 0)
+        return {};
+    return QImage(drawnPath).convertToFormat(QImage::Format_ARGB32);
+}
+
+void TestSvgWriter::invisibleCharactersKeepTheirCells_data()
+{
+    QTest::addColumn<QString>("invisible");
+    QTest::newRow("zero-width joiner") << QString(QChar(0x200d));
+    QTest::newRow("zero-width space") << QString(QChar(0x200b));
+    QTest::newRow("right-to-left override") << QString(QChar(0x202e));
+    QTest::newRow("left-to-right isolate") << QString(QChar(0x2066));
+    QTest::newRow("pop directional formatting") << QString(QChar(0x202c));
+    QTest::newRow("right-to-left mark") << QString(QChar(0x200f));
+    QTest::newRow("word joiner") << QString(QChar(0x2060));
+    QTest::newRow("CR LF") << QStringLiteral("\r\n");
+    QTest::newRow("tab") << QStringLiteral("\t");
+}
+
+// Two Ms, then characters that draw nothing, over and over: drawn, every M has its ink in the
+// middle of its own cell and the other cells stay empty, however the renderer shapes and orders
+// text.
+void TestSvgWriter::invisibleCharactersKeepTheirCells()
+{
+    QFETCH(QString, invisible);
+    const QString characters = QStringLiteral("MM") + invisible;
+    QImage white(120, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const PicturePlan job = planFor(white, characters, 16, 12, Qt::black);
+    QVERIFY(job.rows >= 1);
+    CharacterSupply supply(characters, false, 0);
+    const QImage picture = drawn(SvgWriter::write(job, supply));
+    QCOMPARE(picture.size(), job.size);
+
+    const QList<char32_t> sequence = CellCharacters::split(characters);
+    for (int row = 0; row < job.rows; ++row) {
+        for (int column = 0; column < job.columns; ++column) {
+            const qsizetype index = (qsizetype(row) * job.columns + column) % sequence.size();
+            const QRect cell = job.cellRect(column, row);
+            const Ink ink = inkIn(picture, cell, qRgb(0, 0, 0));
+            const QString where = QStringLiteral("cell %1, %2").arg(column).arg(row);
+            if (sequence[index] == U'M') {
+                QVERIFY2(ink.amount > 10, qPrintable(where));
+                QVERIFY2(qAbs(ink.middle - (cell.left() + cell.width() / 2.0)) < 1.5,
+                         qPrintable(where));
+            } else {
+                QVERIFY2(ink.amount < 2, qPrintable(where));
+            }
+        }
+    }
+}
+
+// Noise, where no two neighbouring cells share a colour, on a wide grid: a few elements per row
+// whatever the colours (renderers refuse SVGs of a million elements), and drawn, every cell
+// still holds its character in its own colour, to the end of the row.
+void TestSvgWriter::noiseTakesAFewElementsPerRow()
+{
+    QImage noise(300, 40, QImage::Format_RGB32);
+    quint32 state = 23;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state >> 8 | 0xff000000u);
+        }
+    }
+    const PicturePlan job = planFor(noise, QStringLiteral("M"), 300, 6, Qt::black);
+    QVERIFY(job.rows >= 3);
+    CharacterSupply supply(QStringLiteral("M"), false, 0);
+    const QString svg = SvgWriter::write(job, supply);
+
+    int elements = 0;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY2(elements <= 4 * job.rows + 8, qPrintable(QString::number(elements)));
+
+    const QImage picture = drawn(svg);
+    QCOMPARE(picture.size(), job.size);
+    const QImage grid = GridRules::pixelWords(job.grid);
+    for (const int row : {0, job.rows - 1}) {
+        for (int column = 0; column < job.columns; ++column) {
+            const QRect cell = job.cellRect(column, row);
+            const Ink ink = inkIn(picture, cell, qRgb(0, 0, 0));
+            const QString where = QStringLiteral("cell %1, %2").arg(column).arg(row);
+            const QRgb colour = grid.pixel(column, row);
+            const double length = std::hypot(qRed(colour), qGreen(colour), qBlue(colour));
+            if (length < 120)
+                continue; // too dark to tell on black
+            QVERIFY2(qAbs(ink.middle - (cell.left() + cell.width() / 2.0)) < 1.5,
+                     qPrintable(where));
+            const double expected[3] = {qRed(colour) / length, qGreen(colour) / length,
+                                        qBlue(colour) / length};
+            for (int channel = 0; channel < 3; ++channel)
+                QVERIFY2(qAbs(ink.colour[channel] - expected[channel]) < 0.2, qPrintable(where));
         }
     }
 }
