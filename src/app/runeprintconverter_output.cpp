@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointF>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QStyle>
@@ -119,6 +120,8 @@ void RuneprintConverter::print()
     preview.exec();
 }
 
+// The picture is printed as large as the result view shows it at its own size: each of its
+// pixels takes on paper the room a pixel of the screen takes.
 void RuneprintConverter::printDocument(QPrinter *printer)
 {
     QPainter painter;
@@ -129,16 +132,16 @@ void RuneprintConverter::printDocument(QPrinter *printer)
     const QPixmap picture = ui->resultView->pixmap();
     if (picture.isNull())
         return;
+    const QSize printed = PrintPlacement::printedSize(
+        picture.size(), QPointF(ui->resultView->logicalDpiX(), ui->resultView->logicalDpiY()),
+        QPointF(printer->logicalDpiX(), printer->logicalDpiY()));
     const bool scaleDown =
-        PrintPlacement::exceedsPage(picture.size(), page.size()) &&
+        PrintPlacement::exceedsPage(printed, page.size()) &&
         QMessageBox::question(this, tr("Print Size Problem"),
                               tr("The runeprint is larger than the resolution of your "
                                  "printer.\nWould you like to scale it down to fit?"),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    const PrintPlacement placement = PrintPlacement::place(page, picture.size(), scaleDown);
-    painter.setViewport(placement.viewport);
-    painter.setWindow(picture.rect());
-    painter.drawPixmap(placement.origin, picture);
+    painter.drawPixmap(PrintPlacement::target(page, printed, scaleDown), picture);
 }
 
 void RuneprintConverter::ctxMenu(const QPoint &position)
