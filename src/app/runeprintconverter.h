@@ -54,6 +54,7 @@ private slots:
     void ctxMenu(const QPoint &position);
     void viewSource();
     void copy();
+    void copyFromKeys();
     void paste();
     void zoomIn();
     void zoomOut();

@@ -13,21 +13,21 @@
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QUrl>
 #include <QWheelEvent>
 
 // The window's conveniences beyond its menus: copying the runeprint and pasting a picture,
 // pictures dropped on the window, and the zoom of the result view.
 
-// Keys that are no menu entry's: Ctrl+V anywhere but in a text field, Ctrl+C in the result
-// view, the zoom keys anywhere.
+// Keys that are no menu entry's: Ctrl+C and Ctrl+V anywhere but in a text field, the zoom keys
+// anywhere.
 void RuneprintConverter::addViewCommands()
 {
     copyAction = new QAction(tr("&Copy"), this);
     copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setShortcutContext(Qt::WidgetShortcut);
-    ui->resultView->addAction(copyAction);
-    connect(copyAction, &QAction::triggered, this, &RuneprintConverter::copy);
+    addAction(copyAction);
+    connect(copyAction, &QAction::triggered, this, &RuneprintConverter::copyFromKeys);
 
     const auto addKeys = [this](const QList<QKeySequence> &keys,
                                 void (RuneprintConverter::*slot)()) {
@@ -112,6 +112,18 @@ void RuneprintConverter::copy()
     data->setHtml(*resultHtml);
     data->setText(resultAscii ? *resultAscii : QString());
     QApplication::clipboard()->setMimeData(data);
+}
+
+// Editable text fields take Ctrl+C before the window sees it; the ASCII page, which is read
+// only, does not, and copies its own selection here when it has one.
+void RuneprintConverter::copyFromKeys()
+{
+    auto *page = qobject_cast<QTextEdit *>(QApplication::focusWidget());
+    if (page && page->textCursor().hasSelection()) {
+        page->copy();
+        return;
+    }
+    copy();
 }
 
 void RuneprintConverter::paste()
