@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
@@ -11,8 +12,10 @@
 struct ConverterSettings;
 class QAction;
 class QImage;
+class QLabel;
 class QPoint;
 class QPrinter;
+class QTimer;
 class QWheelEvent;
 
 namespace Ui {
@@ -59,6 +62,7 @@ private slots:
     void zoomIn();
     void zoomOut();
     void zoomToPictureSize();
+    void zoomToFit();
 
 private:
     void setupUi();
@@ -77,6 +81,8 @@ private:
     bool takeDrag(QEvent *event);
     void wheelZoom(const QWheelEvent *wheel);
     void zoomResult(double zoom, const QPoint &anchor);
+    void showZoomLevel();
+    void updateViewCommands();
     void updateDisplay();
     void rebuildWorkingImage();
     void showPreview();
@@ -97,6 +103,11 @@ private:
     // Wheel turns towards the next zoom step, for wheels that turn in fractions of a notch.
     int wheelAngle = 0;
     QAction *copyAction = nullptr;
+    // The View menu's entries, which work while a picture is on show.
+    QList<QAction *> zoomActions;
+    // The zoom level, shown over the result for a moment after it changes.
+    QLabel *zoomLevel = nullptr;
+    QTimer *zoomLevelTimer = nullptr;
     std::unique_ptr<Ui::RuneprintConverter> ui;
 
     // Tests read the window's state through this class only.

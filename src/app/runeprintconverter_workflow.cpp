@@ -93,6 +93,7 @@ void RuneprintConverter::convert()
     if (!resultImage || resultImage->isNull()) {
         ui->resultView->setText(tr("Error: Probably ran out of memory, try decreasing \"width\"."));
         ui->resultView->adjustSize();
+        updateViewCommands();
     }
 }
 
@@ -112,6 +113,7 @@ void RuneprintConverter::updateDisplay()
                                 conversionSettings.value(QStringLiteral("fontsize")).toInt()));
     ui->originalView->adjustSize();
     ui->resultView->adjustSize();
+    updateViewCommands();
 }
 
 void RuneprintConverter::showPreview()
@@ -178,6 +180,7 @@ void RuneprintConverter::asciiMode()
 {
     conversionSettings.insert(QStringLiteral("ascii"), ui->actionAscii->isChecked());
     ui->displayArea->setCurrentIndex(ui->displayArea->currentIndex() == 0 ? 1 : 0);
+    updateViewCommands();
 }
 
 // Only "Custom..." needs work here: the fixed colours are read from the combo box when the
