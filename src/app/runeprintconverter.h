@@ -77,6 +77,7 @@ private:
     void readWindowSettings();
     void loadImage(QString fileName);
     void releasePictures();
+    void rememberFile(const QString &fileName);
     void takePicture(QImage picture);
     bool takeDrag(QEvent *event);
     void wheelZoom(const QWheelEvent *wheel);
@@ -96,6 +97,10 @@ private:
     std::unique_ptr<QString> resultHtml;
     std::unique_ptr<QString> resultAscii;
     QString documentsFolder;
+    // The file the picture was opened from; empty for the built-in picture and a pasted one.
+    QString pictureFile;
+    // The folder of the last file opened or saved, where the file dialogs start.
+    QString lastFolder;
     QMap<QString, QVariant> conversionSettings;
     // The background entry whose colour the next conversion takes, which a cancelled
     // "Custom..." dialog returns to.

@@ -62,8 +62,10 @@ void RuneprintConverter::save()
 {
     const QString caption = tr("Save Runeprint");
     QString selectedFilter = tr("PNG (*.png)");
+    const QString start = SaveNames::dialogStart(
+        lastFolder, documentsFolder, SaveNames::proposedName(pictureFile, QStringLiteral(".png")));
     const QString typedName = QFileDialog::getSaveFileName(
-        this, caption, documentsFolder, SaveNames::pictureFilters(), &selectedFilter);
+        this, caption, start, SaveNames::pictureFilters(), &selectedFilter);
     if (typedName.isEmpty())
         return;
     const QString fileName = SaveNames::completePictureName(typedName, selectedFilter);
@@ -79,6 +81,8 @@ void RuneprintConverter::save()
     const ResultWriter::Outcome outcome = saveWriter().writePicture(
         *resultImage, Choices::pictureFormatOf(fileName), fileName, progress.perRow());
     progress.finish();
+    if (outcome.written())
+        rememberFile(fileName);
     if (outcome.status != ResultWriter::Outcome::Stopped)
         reportSave(this, outcome.written(), fileName);
 }
@@ -91,8 +95,10 @@ void RuneprintConverter::saveHTML()
         return;
     }
     const QString caption = tr("Save Runeprint in HTML");
+    const QString start = SaveNames::dialogStart(
+        lastFolder, documentsFolder, SaveNames::proposedName(pictureFile, QStringLiteral(".html")));
     const QString typedName =
-        QFileDialog::getSaveFileName(this, caption, documentsFolder, tr("HTML (*.html)"));
+        QFileDialog::getSaveFileName(this, caption, start, tr("HTML (*.html)"));
     if (typedName.isEmpty())
         return;
     const QString fileName = SaveNames::completeHtmlName(typedName);
@@ -108,6 +114,8 @@ void RuneprintConverter::saveHTML()
         QMessageBox::information(this, tr("Unable to open file"), outcome.reason);
         return;
     }
+    if (outcome.written())
+        rememberFile(fileName);
     reportSave(this, outcome.written(), fileName);
 }
 

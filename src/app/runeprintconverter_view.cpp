@@ -162,6 +162,7 @@ void RuneprintConverter::paste()
         return;
     releasePictures();
     takePicture(PictureFile::toWorkingFormat(std::move(picture)));
+    pictureFile.clear();
 }
 
 void RuneprintConverter::zoomIn()

@@ -6,12 +6,14 @@
 #include "htmlconverter.h"
 #include "picturefile.h"
 #include "resultpixmap.h"
+#include "savenames.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -23,7 +25,7 @@
 void RuneprintConverter::open()
 {
     const QString fileName = QFileDialog::getOpenFileName(
-        this, tr("Open Image File"), documentsFolder,
+        this, tr("Open Image File"), SaveNames::dialogStart(lastFolder, documentsFolder),
         tr("Images (*.bmp *.gif *.jpg *.jpeg *.png *.tiff *.xpm);; All (*)"));
     if (fileName.isEmpty())
         return;
@@ -49,6 +51,18 @@ void RuneprintConverter::loadImage(QString fileName)
         return;
     }
     takePicture(std::move(picture));
+    // The built-in picture has no file the save dialogs could name their proposals after.
+    if (fileName.startsWith(QLatin1String(":/"))) {
+        pictureFile.clear();
+        return;
+    }
+    pictureFile = fileName;
+    rememberFile(fileName);
+}
+
+void RuneprintConverter::rememberFile(const QString &fileName)
+{
+    lastFolder = QFileInfo(fileName).absolutePath();
 }
 
 // The old pictures go before a new one is converted to the working format, which may take a

@@ -38,9 +38,11 @@ static DialogDriver::Seen describe(QWidget *dialog)
     if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
         seen.text = box->text();
         seen.informativeText = box->informativeText();
-    } else if (auto *files = qobject_cast<QFileDialog *>(dialog))
+    } else if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
         seen.text = files->directory().absolutePath();
-    else if (auto *colours = qobject_cast<QColorDialog *>(dialog))
+        if (auto *nameField = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            seen.fileName = nameField->text();
+    } else if (auto *colours = qobject_cast<QColorDialog *>(dialog))
         seen.text = colours->currentColor().name();
     return seen;
 }

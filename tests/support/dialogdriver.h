@@ -32,6 +32,7 @@ public:
         QString title;     // window title
         QString text;      // message text, file dialog folder, or colour dialog colour (#rrggbb)
         QString informativeText; // a message box's
+        QString fileName;        // what a file dialog's name field holds
         bool expected = true;
     };
 
