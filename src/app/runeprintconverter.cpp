@@ -191,10 +191,10 @@ void RuneprintConverter::readWindowSettings()
     documentsFolder = userDocumentsFolder();
 }
 
-void RuneprintConverter::start(const QStringList &arguments)
+void RuneprintConverter::start(const QString &picture)
 {
     show();
     // Over the built-in picture, which stays when this one cannot be read.
-    if (arguments.size() > 1)
-        loadImage(arguments.at(1));
+    if (!picture.isEmpty())
+        loadImage(picture);
 }

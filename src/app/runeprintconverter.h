@@ -33,9 +33,8 @@ public:
     explicit RuneprintConverter(QWidget *parent = nullptr);
     ~RuneprintConverter() override;
 
-    // Shows the window and opens the picture that the command line names, given as the
-    // application's arguments (the program first): `runeprint PICTURE`.
-    void start(const QStringList &arguments);
+    // Shows the window and opens the picture that the command line names, if it names one.
+    void start(const QString &picture);
 
 protected:
     // Drags and drops anywhere on the window, and Ctrl with the wheel over the result.
