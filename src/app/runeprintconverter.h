@@ -37,7 +37,8 @@ public:
     void start(const QString &picture);
 
 protected:
-    // Drags and drops anywhere on the window, and Ctrl with the wheel over the result.
+    // Drags and drops anywhere on the window, Ctrl with the wheel over the result, and the
+    // window's first showing.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -74,6 +75,7 @@ private:
     ConverterSettings controlSettings() const;
     void writeSettings();
     void readWindowSettings();
+    void placeOnScreen(const QPoint &position, const QSize &size);
     void loadImage(QString fileName);
     void releasePictures();
     void rememberFile(const QString &fileName);
@@ -106,6 +108,7 @@ private:
     int backgroundInUse = 0;
     // Wheel turns towards the next zoom step, for wheels that turn in fractions of a notch.
     int wheelAngle = 0;
+    bool shownBefore = false;
     QAction *copyAction = nullptr;
     // The View menu's entries, which work while a picture is on show.
     QList<QAction *> zoomActions;

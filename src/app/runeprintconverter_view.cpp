@@ -89,6 +89,10 @@ void RuneprintConverter::acceptFileDrops()
 
 bool RuneprintConverter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Show && !shownBefore) {
+        shownBefore = true;
+        placeOnScreen(pos(), size());
+    }
     if (event->type() == QEvent::Wheel && watched == ui->scrollArea->viewport()) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {

@@ -124,7 +124,7 @@ void TestShell::windowGeometryComesFromStoreAndIsNeverWritten_data()
     QTest::addColumn<QVariant>("storedPos");
     QTest::addColumn<QVariant>("storedSize");
     QTest::addColumn<QPoint>("position");
-    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("size"); // inside the frame; an empty size: the frame takes the screen
 
     QTest::newRow("first start") << QVariant() << QVariant() << QPoint(200, 200) << QSize(695, 388);
     QTest::newRow("stored") << QVariant(QPoint(10, 20)) << QVariant(QSize(800, 600))
@@ -135,14 +135,13 @@ void TestShell::windowGeometryComesFromStoreAndIsNeverWritten_data()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const int most = std::numeric_limits<int>::max();
     QTest::newRow("largest size the store holds: the screen's area")
-        << QVariant(QPoint(10, 20)) << QVariant(QSize(most, most)) << screen.topLeft()
-        << screen.size();
+        << QVariant(QPoint(10, 20)) << QVariant(QSize(most, most)) << screen.topLeft() << QSize();
     QTest::newRow("30000 x 30000 far away: the screen's area")
         << QVariant(QPoint(-50000, 90000)) << QVariant(QSize(30000, 30000)) << screen.topLeft()
-        << screen.size();
-    QTest::newRow("off every screen: back on the primary one")
+        << QSize();
+    QTest::newRow("off every screen: back on the primary one, frame and all")
         << QVariant(QPoint(screen.right() + 5000, screen.top() + 20)) << QVariant(QSize(700, 400))
-        << QPoint(screen.right() + 1 - 700, screen.top() + 20) << QSize(700, 400);
+        << QPoint() << QSize(700, 400);
 }
 
 void TestShell::windowGeometryComesFromStoreAndIsNeverWritten()
@@ -167,8 +166,16 @@ void TestShell::windowGeometryComesFromStoreAndIsNeverWritten()
     QVERIFY(!window->isVisible());
     showWindow();
     // move() places the frame's corner; the stored size is the size inside the frame.
-    QCOMPARE(window->frameGeometry().topLeft(), position);
-    QCOMPARE(window->size(), size);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (size.isEmpty())
+        QCOMPARE(frame, screen);
+    else
+        QCOMPARE(window->size(), size);
+    if (position.isNull())
+        QCOMPARE(frame.right(), screen.right());
+    else
+        QCOMPARE(frame.topLeft(), position);
 
     window->move(300, 310);
     window->resize(900, 700);
