@@ -3,6 +3,7 @@
 
 #include "choices.h"
 #include "modalprogress.h"
+#include "plainmessage.h"
 #include "printplacement.h"
 #include "resultwriter.h"
 #include "savenames.h"
@@ -34,8 +35,9 @@ static bool mayReplace(QWidget *parent, const QString &caption, const QString &t
     const QString question =
         RuneprintConverter::tr("%1 already exists.\nDo you want to replace it?")
             .arg(QFileInfo(fileName).fileName());
-    return QMessageBox::warning(parent, caption, question, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+    return PlainMessage::show(parent, QMessageBox::Warning, caption, question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
 }
 
 // An existing file that the user may write is saved in place when its folder takes no new
@@ -51,11 +53,12 @@ static void reportSave(QWidget *parent, bool saved, const QString &fileName)
 {
     const QString shownName = QDir::toNativeSeparators(fileName);
     if (saved)
-        QMessageBox::information(parent, RuneprintConverter::tr("File Saved"),
-                                 RuneprintConverter::tr("Successfully saved as %1").arg(shownName));
+        PlainMessage::show(parent, QMessageBox::Information, RuneprintConverter::tr("File Saved"),
+                           RuneprintConverter::tr("Successfully saved as %1").arg(shownName));
     else
-        QMessageBox::information(parent, RuneprintConverter::tr("Unable to save file"),
-                                 RuneprintConverter::tr("Unable to save file: %1").arg(shownName));
+        PlainMessage::show(parent, QMessageBox::Information,
+                           RuneprintConverter::tr("Unable to save file"),
+                           RuneprintConverter::tr("Unable to save file: %1").arg(shownName));
 }
 
 void RuneprintConverter::save()
@@ -111,7 +114,8 @@ void RuneprintConverter::saveHTML()
     if (outcome.status == ResultWriter::Outcome::Stopped)
         return;
     if (outcome.status == ResultWriter::Outcome::NotOpened) {
-        QMessageBox::information(this, tr("Unable to open file"), outcome.reason);
+        PlainMessage::show(this, QMessageBox::Information, tr("Unable to open file"),
+                           outcome.reason);
         return;
     }
     if (outcome.written())

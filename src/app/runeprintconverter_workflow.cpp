@@ -5,6 +5,7 @@
 #include "displayrules.h"
 #include "htmlconverter.h"
 #include "picturefile.h"
+#include "plainmessage.h"
 #include "resultpixmap.h"
 #include "savenames.h"
 
@@ -44,10 +45,9 @@ void RuneprintConverter::loadImage(QString fileName)
         // Read, but with no memory left to convert it: the old pictures are gone already.
         if (released)
             takePicture(QImage());
-        QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
-                        tr("Unable to load %1.").arg(fileName), QMessageBox::Ok, this);
-        box.setInformativeText(problem);
-        box.exec();
+        PlainMessage::show(this, QMessageBox::Information, QCoreApplication::applicationName(),
+                           tr("Unable to load %1.").arg(fileName), QMessageBox::Ok,
+                           QMessageBox::NoButton, problem);
         return;
     }
     takePicture(std::move(picture));

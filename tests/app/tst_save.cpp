@@ -57,6 +57,8 @@ private slots:
     void saveDialogsProposePictureName_data();
     void saveDialogsProposePictureName();
     void dialogsStartWhereLastFileWas();
+    void namesInMessagesAreText_data();
+    void namesInMessagesAreText();
 
 private:
     // Runs the current test row again in a child process of an unprivileged user.
@@ -342,6 +344,7 @@ void TestSave::completedNameAsksBeforeReplacing()
     const DialogDriver::Seen &question = driver->log().at(1);
     QCOMPARE(question.title, QStringLiteral("Save Runeprint"));
     QCOMPARE(question.text, QStringLiteral("pic.png already exists.\nDo you want to replace it?"));
+    QCOMPARE(question.textFormat, Qt::PlainText);
     if (replace) {
         expectMessage("File Saved", "Successfully saved as " + shown(path("pic.png")));
         QCOMPARE(formatOf(path("pic.png")), "png"_qba);
@@ -539,6 +542,50 @@ void TestSave::dialogsStartWhereLastFileWas()
     QCOMPARE(startedIn(QStringLiteral("&Open...")), canonical(results));
     QCOMPARE(startedIn(QStringLiteral("&Save...")), canonical(results));
     QCOMPARE(driver->unexpected().size(), 0);
+}
+
+void TestSave::namesInMessagesAreText_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("folderName"); // "missing" for a folder that is not there
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("picture saved") << "&Save..."
+                                   << ""
+                                   << "File Saved";
+    QTest::newRow("picture not saved") << "&Save..."
+                                       << "missing"
+                                       << "Unable to save file";
+    QTest::newRow("page saved") << "Sa&ve HTML..."
+                                << ""
+                                << "File Saved";
+}
+
+// A file named "<h1><font color=red>x</font></h1>.png" (its slashes making folders of its
+// first parts) is named in the message as typed, not as a red heading.
+void TestSave::namesInMessagesAreText()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, folderName);
+    QFETCH(QString, title);
+    const QString marked = QStringLiteral("<h1><font color=red>x</font></h1>.png");
+    QString target = path(folderName.isEmpty() ? marked : folderName + QLatin1Char('/') + marked);
+    if (folderName.isEmpty())
+        QVERIFY(QDir(folder->path()).mkpath(QFileInfo(marked).path()));
+    if (entry == QLatin1String("Sa&ve HTML...")) {
+        convertWith(QStringLiteral("01"), 10);
+        target += QStringLiteral(".html");
+    }
+    driver->expect(DialogDriver::chooseFile(target));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
+
+    action(entry)->trigger();
+
+    QCOMPARE(driver->log().size(), 2);
+    const DialogDriver::Seen &box = driver->log().last();
+    QCOMPARE(box.title, title);
+    QVERIFY2(box.text.endsWith(shown(target)), qPrintable(box.text));
+    QCOMPARE(box.textFormat, Qt::PlainText);
 }
 
 void TestSave::saveOverFileInLockedFolder_data()

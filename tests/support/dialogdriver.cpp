@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 
@@ -38,6 +39,9 @@ static DialogDriver::Seen describe(QWidget *dialog)
     if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
         seen.text = box->text();
         seen.informativeText = box->informativeText();
+        seen.textFormat = box->textFormat();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            seen.informativeFormat = label->textFormat();
     } else if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
         seen.text = files->directory().absolutePath();
         if (auto *nameField = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
