@@ -8,13 +8,16 @@
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <iterator>
@@ -75,6 +78,8 @@ private slots:
     void styleChoice_data();
     void styleChoice();
     void desktopFileNameIsTheInstalledEntry();
+    void readmeForTheProgramRun_data();
+    void readmeForTheProgramRun();
     void windowGeometryComesFromStoreAndIsNeverWritten_data();
     void windowGeometryComesFromStoreAndIsNeverWritten();
     void titleGivesNameVersionAndPictureSize_data();
@@ -117,6 +122,47 @@ void TestShell::desktopFileNameIsTheInstalledEntry()
     ApplicationIdentity::apply();
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(RUNEPRINT_APP_ID));
     QVERIFY(QFile::exists(QStringLiteral(RUNEPRINT_DESKTOP_ENTRY)));
+}
+
+void TestShell::readmeForTheProgramRun_data()
+{
+    QTest::addColumn<QString>("program");   // folder the program runs from
+    QTest::addColumn<QStringList>("files"); // READMEs that exist
+    QTest::addColumn<QString>("readme");
+
+    const QString source = QStringLiteral("source/README.md");
+    const QString installed = QStringLiteral("usr/share/doc/runeprint/README.md");
+    const QString moved = QStringLiteral("opt/rp/share/doc/runeprint/README.md");
+    QTest::newRow("from the build folder: the source tree's")
+        << "build/src/app" << QStringList{source, installed} << source;
+    QTest::newRow("installed") << "usr/bin" << QStringList{source, installed} << installed;
+    QTest::newRow("installed, then moved")
+        << "opt/rp/bin" << QStringList{installed, moved} << moved;
+    QTest::newRow("run from elsewhere: the installed one")
+        << "home/bin" << QStringList{installed} << installed;
+    QTest::newRow("a folder whose name starts like the build folder's")
+        << "build2/bin" << QStringList{source, installed} << installed;
+    QTest::newRow("none there: where installing puts it")
+        << "home/bin" << QStringList{} << installed;
+}
+
+void TestShell::readmeForTheProgramRun()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, files);
+    QFETCH(QString, readme);
+    const QTemporaryDir root;
+    QVERIFY(root.isValid());
+    for (const QString &file : std::as_const(files)) {
+        QVERIFY(QDir(root.path()).mkpath(QFileInfo(file).path()));
+        QFile written(root.filePath(file));
+        QVERIFY(written.open(QIODevice::WriteOnly));
+    }
+    const ApplicationIdentity::ReadmePlaces places{
+        root.filePath(QStringLiteral("build")), root.filePath(QStringLiteral("source/README.md")),
+        QStringLiteral("../share/doc/runeprint/README.md"),
+        root.filePath(QStringLiteral("usr/share/doc/runeprint/README.md"))};
+    QCOMPARE(ApplicationIdentity::readmeFor(root.filePath(program), places), root.filePath(readme));
 }
 
 void TestShell::windowGeometryComesFromStoreAndIsNeverWritten_data()

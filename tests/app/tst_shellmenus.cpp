@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -219,9 +220,12 @@ void TestShellMenus::aboutPageShowsVersionAndReadme()
     QVERIFY2(page.endsWith(QStringLiteral("</p>")), qPrintable(page));
     QVERIFY(page.contains(QStringLiteral("Brimble")));
 
-    const QString readme = ApplicationIdentity::installedReadme();
+    // Run from the build folder, the link goes to the source tree's README, which is there.
+    const QString readme = ApplicationIdentity::readme();
     QVERIFY2(QDir::isAbsolutePath(readme), qPrintable(readme));
     QVERIFY(readme.endsWith(QStringLiteral("/README.md")));
+    QVERIFY2(QFileInfo(readme).isFile(), qPrintable(readme));
+    QVERIFY(QFileInfo::exists(QFileInfo(readme).dir().filePath(QStringLiteral("src/app"))));
     const QString link =
         QStringLiteral("<a href=\"%1\">").arg(QUrl::fromLocalFile(readme).toString());
     QVERIFY2(page.contains(link), qPrintable(page));
