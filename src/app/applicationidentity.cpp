@@ -2,6 +2,8 @@
 
 #include "projectidentity.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace ApplicationIdentity {
@@ -23,9 +25,35 @@ QString styleName(const QStringList &availableStyles)
                                                                     : QStringLiteral("Fusion");
 }
 
-QString installedReadme()
+static bool inside(const QString &path, const QString &folder)
 {
-    return QString::fromUtf8(RUNEPRINT_INSTALLED_README);
+    const QString base = QDir::cleanPath(folder);
+    const QString cleaned = QDir::cleanPath(path);
+    return !base.isEmpty() && (cleaned == base || cleaned.startsWith(base + QLatin1Char('/')));
+}
+
+QString readmeFor(const QString &programFolder, const ReadmePlaces &places)
+{
+    QStringList candidates;
+    if (inside(programFolder, places.buildFolder))
+        candidates << places.sourceReadme;
+    candidates << QDir::cleanPath(QDir(programFolder).filePath(places.installedFromProgram))
+               << places.installedReadme;
+    for (const QString &candidate : std::as_const(candidates)) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return places.installedReadme;
+}
+
+QString readme()
+{
+    const QFileInfo program(QCoreApplication::applicationDirPath());
+    return readmeFor(program.canonicalFilePath(),
+                     {QFileInfo(QStringLiteral(RUNEPRINT_BUILD_FOLDER)).canonicalFilePath(),
+                      QStringLiteral(RUNEPRINT_SOURCE_README),
+                      QStringLiteral(RUNEPRINT_README_FROM_PROGRAM),
+                      QStringLiteral(RUNEPRINT_INSTALLED_README)});
 }
 
 } // namespace ApplicationIdentity

@@ -1,8 +1,17 @@
 #include "applicationidentity.h"
 #include "runeprintconverter.h"
+#include "windowcommandline.h"
 
 #include <QApplication>
 #include <QStyleFactory>
+
+#include <cstdio>
+
+static void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
 
 int main(int argc, char *argv[])
 {
@@ -11,7 +20,25 @@ int main(int argc, char *argv[])
     QApplication::setStyle(ApplicationIdentity::styleName(QStyleFactory::keys()));
     QApplication application(argc, argv);
     ApplicationIdentity::apply();
+
+    WindowCommandLine commandLine;
+    const WindowCommandLine::Outcome outcome = commandLine.parse(QApplication::arguments());
+    switch (outcome.action) {
+    case WindowCommandLine::Outcome::ShowHelp:
+        print(stdout, commandLine.helpText());
+        return 0;
+    case WindowCommandLine::Outcome::ShowVersion:
+        print(stdout, WindowCommandLine::versionText() + QLatin1Char('\n'));
+        return 0;
+    case WindowCommandLine::Outcome::Fail:
+        print(stderr,
+              QStringLiteral("runeprint: %1\nTry 'runeprint --help'.\n").arg(outcome.error));
+        return 2;
+    case WindowCommandLine::Outcome::Run:
+        break;
+    }
+
     RuneprintConverter window;
-    window.start(QApplication::arguments());
+    window.start(outcome.picture);
     return application.exec();
 }

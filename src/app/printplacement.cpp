@@ -1,21 +1,34 @@
 #include "printplacement.h"
 
-bool PrintPlacement::exceedsPage(const QSize &picture, const QSize &page)
+#include <QtMath>
+
+namespace PrintPlacement {
+
+static int printedLength(int pixels, qreal screenDpi, qreal printerDpi)
 {
-    return picture.width() > page.width() || picture.height() > page.height();
+    if (pixels <= 0 || screenDpi <= 0)
+        return qMax(0, pixels);
+    return qMax(1, qRound(pixels * printerDpi / screenDpi));
 }
 
-PrintPlacement PrintPlacement::place(const QRect &page, const QSize &picture, bool scaleDown)
+QSize printedSize(const QSize &picture, const QPointF &screenDpi, const QPointF &printerDpi)
 {
-    PrintPlacement placement;
-    if (scaleDown) {
-        placement.viewport =
-            QRect(page.topLeft(), picture.scaled(page.size(), Qt::KeepAspectRatio));
-        return placement;
-    }
-    placement.viewport = QRect(page.topLeft(), picture);
-    // Halves taken separately, so that an oversized picture overflows evenly on both sides.
-    placement.origin =
-        QPoint(page.width() / 2 - picture.width() / 2, page.height() / 2 - picture.height() / 2);
-    return placement;
+    return {printedLength(picture.width(), screenDpi.x(), printerDpi.x()),
+            printedLength(picture.height(), screenDpi.y(), printerDpi.y())};
 }
+
+bool exceedsPage(const QSize &printed, const QSize &page)
+{
+    return printed.width() > page.width() || printed.height() > page.height();
+}
+
+QRect target(const QRect &page, const QSize &printed, bool scaleDown)
+{
+    if (scaleDown)
+        return {page.topLeft(), printed.scaled(page.size(), Qt::KeepAspectRatio)};
+    const QPoint centred(page.x() + page.width() / 2 - printed.width() / 2,
+                         page.y() + page.height() / 2 - printed.height() / 2);
+    return {centred, printed};
+}
+
+} // namespace PrintPlacement

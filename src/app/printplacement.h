@@ -1,22 +1,25 @@
 #pragma once
 
-#include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 
-// Where a picture goes on a printed page: one picture pixel to one printer pixel, centred on
-// the page area, or scaled down to fit and placed at the area's top-left corner.
-struct PrintPlacement
-{
-    // The device rectangle onto which the picture's own rectangle is mapped.
-    QRect viewport;
-    // Where the picture is drawn, in picture pixels.
-    QPoint origin;
+// Where a picture goes on a printed page: at the size it has on the screen, centred on the page
+// area, or scaled down to fit and placed at the area's top-left corner.
+namespace PrintPlacement {
 
-    // Whether the picture is wider or higher than the page area.
-    static bool exceedsPage(const QSize &picture, const QSize &page);
+// The picture's size in printer pixels when each of its pixels takes as much room on paper as
+// it does on the screen: `screenDpi` and `printerDpi` are the two devices' dots per inch across
+// and down. Rounded; a picture with pixels keeps at least one printer pixel per side.
+QSize printedSize(const QSize &picture, const QPointF &screenDpi, const QPointF &printerDpi);
 
-    // The placement on the page area `page` (device pixels); `scaleDown` fits the picture into
-    // the page keeping its aspect ratio.
-    static PrintPlacement place(const QRect &page, const QSize &picture, bool scaleDown);
-};
+// Whether a picture of `printed` size is wider or higher than the page area.
+bool exceedsPage(const QSize &printed, const QSize &page);
+
+// The device rectangle that the whole picture is drawn onto, on the page area `page` (printer
+// pixels), for a picture of `printed` size: centred, the two halves taken separately so that an
+// oversized picture overflows evenly on both sides; or, with `scaleDown`, fitted into the page
+// keeping its aspect ratio, at the area's top-left corner.
+QRect target(const QRect &page, const QSize &printed, bool scaleDown);
+
+} // namespace PrintPlacement

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QWindow>
 
 namespace {
 
@@ -187,16 +188,25 @@ void RuneprintConverter::readWindowSettings()
                    QCoreApplication::applicationVersion());
     const QPoint position = settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
     const QSize size = settings.value(QStringLiteral("size"), QSize(695, 388)).toSize();
-    const WindowPlacement placement = WindowPlacement::fit(position, size, availableScreenAreas());
-    resize(placement.size);
-    move(placement.position);
+    placeOnScreen(position, size);
     documentsFolder = userDocumentsFolder();
 }
 
-void RuneprintConverter::start(const QStringList &arguments)
+// The frame is known only once the window is on its way to the screen; until then it counts
+// as none, and the window is placed again when it first shows.
+void RuneprintConverter::placeOnScreen(const QPoint &position, const QSize &size)
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const WindowPlacement placement =
+        WindowPlacement::fit(position, size, minimumSizeHint(), frame, availableScreenAreas());
+    resize(placement.size);
+    move(placement.position);
+}
+
+void RuneprintConverter::start(const QString &picture)
 {
     show();
     // Over the built-in picture, which stays when this one cannot be read.
-    if (arguments.size() > 1)
-        loadImage(arguments.at(1));
+    if (!picture.isEmpty())
+        loadImage(picture);
 }

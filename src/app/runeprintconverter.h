@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
@@ -11,8 +12,10 @@
 struct ConverterSettings;
 class QAction;
 class QImage;
+class QLabel;
 class QPoint;
 class QPrinter;
+class QTimer;
 class QWheelEvent;
 
 namespace Ui {
@@ -30,12 +33,12 @@ public:
     explicit RuneprintConverter(QWidget *parent = nullptr);
     ~RuneprintConverter() override;
 
-    // Shows the window and opens the picture that the command line names, given as the
-    // application's arguments (the program first): `runeprint PICTURE`.
-    void start(const QStringList &arguments);
+    // Shows the window and opens the picture that the command line names, if it names one.
+    void start(const QString &picture);
 
 protected:
-    // Drags and drops anywhere on the window, and Ctrl with the wheel over the result.
+    // Drags and drops anywhere on the window, Ctrl with the wheel over the result, and the
+    // window's first showing.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -54,10 +57,12 @@ private slots:
     void ctxMenu(const QPoint &position);
     void viewSource();
     void copy();
+    void copyFromKeys();
     void paste();
     void zoomIn();
     void zoomOut();
     void zoomToPictureSize();
+    void zoomToFit();
 
 private:
     void setupUi();
@@ -70,12 +75,16 @@ private:
     ConverterSettings controlSettings() const;
     void writeSettings();
     void readWindowSettings();
+    void placeOnScreen(const QPoint &position, const QSize &size);
     void loadImage(QString fileName);
     void releasePictures();
+    void rememberFile(const QString &fileName);
     void takePicture(QImage picture);
     bool takeDrag(QEvent *event);
     void wheelZoom(const QWheelEvent *wheel);
     void zoomResult(double zoom, const QPoint &anchor);
+    void showZoomLevel();
+    void updateViewCommands();
     void updateDisplay();
     void rebuildWorkingImage();
     void showPreview();
@@ -89,13 +98,23 @@ private:
     std::unique_ptr<QString> resultHtml;
     std::unique_ptr<QString> resultAscii;
     QString documentsFolder;
+    // The file the picture was opened from; empty for the built-in picture and a pasted one.
+    QString pictureFile;
+    // The folder of the last file opened or saved, where the file dialogs start.
+    QString lastFolder;
     QMap<QString, QVariant> conversionSettings;
     // The background entry whose colour the next conversion takes, which a cancelled
     // "Custom..." dialog returns to.
     int backgroundInUse = 0;
     // Wheel turns towards the next zoom step, for wheels that turn in fractions of a notch.
     int wheelAngle = 0;
+    bool shownBefore = false;
     QAction *copyAction = nullptr;
+    // The View menu's entries, which work while a picture is on show.
+    QList<QAction *> zoomActions;
+    // The zoom level, shown over the result for a moment after it changes.
+    QLabel *zoomLevel = nullptr;
+    QTimer *zoomLevelTimer = nullptr;
     std::unique_ptr<Ui::RuneprintConverter> ui;
 
     // Tests read the window's state through this class only.

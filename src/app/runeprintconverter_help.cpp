@@ -36,9 +36,9 @@ void RuneprintConverter::help()
 
 void RuneprintConverter::about()
 {
-    const QString readme = QUrl::fromLocalFile(ApplicationIdentity::installedReadme()).toString();
-    // %2 is the README that installing the program puts next to it: the project has no web
-    // site, and the README is where its description lives.
+    const QString readme = QUrl::fromLocalFile(ApplicationIdentity::readme()).toString();
+    // %2 is the program's README: the project has no web site, and the README is where its
+    // description lives.
     const QString page =
         tr("The <b>RUNEPRINT Converter</b> is currently under development<br />and will likely "
            "do nothing when you hit the Convert button, <br />but bear with me.</p><p>Version: "

@@ -3,6 +3,7 @@
 
 #include "choices.h"
 #include "modalprogress.h"
+#include "plainmessage.h"
 #include "printplacement.h"
 #include "resultwriter.h"
 #include "savenames.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointF>
 #include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QStyle>
@@ -33,8 +35,9 @@ static bool mayReplace(QWidget *parent, const QString &caption, const QString &t
     const QString question =
         RuneprintConverter::tr("%1 already exists.\nDo you want to replace it?")
             .arg(QFileInfo(fileName).fileName());
-    return QMessageBox::warning(parent, caption, question, QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+    return PlainMessage::show(parent, QMessageBox::Warning, caption, question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
 }
 
 // An existing file that the user may write is saved in place when its folder takes no new
@@ -50,19 +53,22 @@ static void reportSave(QWidget *parent, bool saved, const QString &fileName)
 {
     const QString shownName = QDir::toNativeSeparators(fileName);
     if (saved)
-        QMessageBox::information(parent, RuneprintConverter::tr("File Saved"),
-                                 RuneprintConverter::tr("Successfully saved as %1").arg(shownName));
+        PlainMessage::show(parent, QMessageBox::Information, RuneprintConverter::tr("File Saved"),
+                           RuneprintConverter::tr("Successfully saved as %1").arg(shownName));
     else
-        QMessageBox::information(parent, RuneprintConverter::tr("Unable to save file"),
-                                 RuneprintConverter::tr("Unable to save file: %1").arg(shownName));
+        PlainMessage::show(parent, QMessageBox::Information,
+                           RuneprintConverter::tr("Unable to save file"),
+                           RuneprintConverter::tr("Unable to save file: %1").arg(shownName));
 }
 
 void RuneprintConverter::save()
 {
     const QString caption = tr("Save Runeprint");
     QString selectedFilter = tr("PNG (*.png)");
+    const QString start = SaveNames::dialogStart(
+        lastFolder, documentsFolder, SaveNames::proposedName(pictureFile, QStringLiteral(".png")));
     const QString typedName = QFileDialog::getSaveFileName(
-        this, caption, documentsFolder, SaveNames::pictureFilters(), &selectedFilter);
+        this, caption, start, SaveNames::pictureFilters(), &selectedFilter);
     if (typedName.isEmpty())
         return;
     const QString fileName = SaveNames::completePictureName(typedName, selectedFilter);
@@ -78,6 +84,8 @@ void RuneprintConverter::save()
     const ResultWriter::Outcome outcome = saveWriter().writePicture(
         *resultImage, Choices::pictureFormatOf(fileName), fileName, progress.perRow());
     progress.finish();
+    if (outcome.written())
+        rememberFile(fileName);
     if (outcome.status != ResultWriter::Outcome::Stopped)
         reportSave(this, outcome.written(), fileName);
 }
@@ -90,8 +98,10 @@ void RuneprintConverter::saveHTML()
         return;
     }
     const QString caption = tr("Save Runeprint in HTML");
+    const QString start = SaveNames::dialogStart(
+        lastFolder, documentsFolder, SaveNames::proposedName(pictureFile, QStringLiteral(".html")));
     const QString typedName =
-        QFileDialog::getSaveFileName(this, caption, documentsFolder, tr("HTML (*.html)"));
+        QFileDialog::getSaveFileName(this, caption, start, tr("HTML (*.html)"));
     if (typedName.isEmpty())
         return;
     const QString fileName = SaveNames::completeHtmlName(typedName);
@@ -104,9 +114,12 @@ void RuneprintConverter::saveHTML()
     if (outcome.status == ResultWriter::Outcome::Stopped)
         return;
     if (outcome.status == ResultWriter::Outcome::NotOpened) {
-        QMessageBox::information(this, tr("Unable to open file"), outcome.reason);
+        PlainMessage::show(this, QMessageBox::Information, tr("Unable to open file"),
+                           outcome.reason);
         return;
     }
+    if (outcome.written())
+        rememberFile(fileName);
     reportSave(this, outcome.written(), fileName);
 }
 
@@ -119,6 +132,8 @@ void RuneprintConverter::print()
     preview.exec();
 }
 
+// The picture is printed as large as the result view shows it at its own size: each of its
+// pixels takes on paper the room a pixel of the screen takes.
 void RuneprintConverter::printDocument(QPrinter *printer)
 {
     QPainter painter;
@@ -129,16 +144,16 @@ void RuneprintConverter::printDocument(QPrinter *printer)
     const QPixmap picture = ui->resultView->pixmap();
     if (picture.isNull())
         return;
+    const QSize printed = PrintPlacement::printedSize(
+        picture.size(), QPointF(ui->resultView->logicalDpiX(), ui->resultView->logicalDpiY()),
+        QPointF(printer->logicalDpiX(), printer->logicalDpiY()));
     const bool scaleDown =
-        PrintPlacement::exceedsPage(picture.size(), page.size()) &&
+        PrintPlacement::exceedsPage(printed, page.size()) &&
         QMessageBox::question(this, tr("Print Size Problem"),
                               tr("The runeprint is larger than the resolution of your "
                                  "printer.\nWould you like to scale it down to fit?"),
                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    const PrintPlacement placement = PrintPlacement::place(page, picture.size(), scaleDown);
-    painter.setViewport(placement.viewport);
-    painter.setWindow(picture.rect());
-    painter.drawPixmap(placement.origin, picture);
+    painter.drawPixmap(PrintPlacement::target(page, printed, scaleDown), picture);
 }
 
 void RuneprintConverter::ctxMenu(const QPoint &position)

@@ -10,39 +10,68 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
 // The window's conveniences beyond its menus: copying the runeprint and pasting a picture,
 // pictures dropped on the window, and the zoom of the result view.
 
-// Keys that are no menu entry's: Ctrl+V anywhere but in a text field, Ctrl+C in the result
-// view, the zoom keys anywhere.
+// Ctrl+C and Ctrl+V anywhere but in a text field, and the View menu with the zoom.
 void RuneprintConverter::addViewCommands()
 {
     copyAction = new QAction(tr("&Copy"), this);
     copyAction->setShortcut(QKeySequence::Copy);
-    copyAction->setShortcutContext(Qt::WidgetShortcut);
-    ui->resultView->addAction(copyAction);
-    connect(copyAction, &QAction::triggered, this, &RuneprintConverter::copy);
+    addAction(copyAction);
+    connect(copyAction, &QAction::triggered, this, &RuneprintConverter::copyFromKeys);
 
-    const auto addKeys = [this](const QList<QKeySequence> &keys,
-                                void (RuneprintConverter::*slot)()) {
-        auto *command = new QAction(this);
-        command->setShortcuts(keys);
-        addAction(command);
-        connect(command, &QAction::triggered, this, slot);
-    };
     // Text fields take Ctrl+V before the window sees it.
-    addKeys(QKeySequence::keyBindings(QKeySequence::Paste), &RuneprintConverter::paste);
+    auto *pasteKeys = new QAction(this);
+    pasteKeys->setShortcuts(QKeySequence::Paste);
+    addAction(pasteKeys);
+    connect(pasteKeys, &QAction::triggered, this, &RuneprintConverter::paste);
+
+    auto *viewMenu = new QMenu(tr("&View"), ui->menuBar);
+    viewMenu->setObjectName(QStringLiteral("menuView"));
+    ui->menuBar->insertMenu(ui->menuHelp->menuAction(), viewMenu);
+    const auto addZoom = [this, viewMenu](const QString &text, const QList<QKeySequence> &keys,
+                                          void (RuneprintConverter::*slot)()) {
+        QAction *entry = viewMenu->addAction(text, this, slot);
+        entry->setShortcuts(keys);
+        zoomActions.append(entry);
+    };
     // Ctrl+= too: on many keyboards "+" needs Shift.
-    addKeys({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+    addZoom(tr("Zoom &In"),
+            {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
             &RuneprintConverter::zoomIn);
-    addKeys({QKeySequence(QKeySequence::ZoomOut)}, &RuneprintConverter::zoomOut);
-    addKeys({QKeySequence(Qt::CTRL | Qt::Key_0)}, &RuneprintConverter::zoomToPictureSize);
+    addZoom(tr("Zoom &Out"), {QKeySequence(QKeySequence::ZoomOut)}, &RuneprintConverter::zoomOut);
+    viewMenu->addSeparator();
+    addZoom(tr("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+            &RuneprintConverter::zoomToPictureSize);
+    addZoom(tr("&Fit to Window"), {QKeySequence(Qt::CTRL | Qt::Key_9)},
+            &RuneprintConverter::zoomToFit);
+
+    zoomLevel = new QLabel(ui->scrollArea);
+    zoomLevel->setObjectName(QStringLiteral("zoomLevel"));
+    zoomLevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    zoomLevel->setAutoFillBackground(true);
+    zoomLevel->setBackgroundRole(QPalette::ToolTipBase);
+    zoomLevel->setForegroundRole(QPalette::ToolTipText);
+    zoomLevel->setMargin(6);
+    zoomLevel->hide();
+    zoomLevelTimer = new QTimer(this);
+    zoomLevelTimer->setSingleShot(true);
+    zoomLevelTimer->setInterval(1500);
+    connect(zoomLevelTimer, &QTimer::timeout, zoomLevel, &QWidget::hide);
     ui->scrollArea->viewport()->installEventFilter(this);
 }
 
@@ -60,6 +89,10 @@ void RuneprintConverter::acceptFileDrops()
 
 bool RuneprintConverter::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == this && event->type() == QEvent::Show && !shownBefore) {
+        shownBefore = true;
+        placeOnScreen(pos(), size());
+    }
     if (event->type() == QEvent::Wheel && watched == ui->scrollArea->viewport()) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
@@ -114,6 +147,18 @@ void RuneprintConverter::copy()
     QApplication::clipboard()->setMimeData(data);
 }
 
+// Editable text fields take Ctrl+C before the window sees it; the ASCII page, which is read
+// only, does not, and copies its own selection here when it has one.
+void RuneprintConverter::copyFromKeys()
+{
+    auto *page = qobject_cast<QTextEdit *>(QApplication::focusWidget());
+    if (page && page->textCursor().hasSelection()) {
+        page->copy();
+        return;
+    }
+    copy();
+}
+
 void RuneprintConverter::paste()
 {
     QImage picture = QApplication::clipboard()->image();
@@ -121,6 +166,7 @@ void RuneprintConverter::paste()
         return;
     releasePictures();
     takePicture(PictureFile::toWorkingFormat(std::move(picture)));
+    pictureFile.clear();
 }
 
 void RuneprintConverter::zoomIn()
@@ -138,6 +184,15 @@ void RuneprintConverter::zoomOut()
 void RuneprintConverter::zoomToPictureSize()
 {
     zoomResult(1.0, ui->scrollArea->viewport()->rect().center());
+}
+
+// The whole picture in the area the scroll area has without scroll bars.
+void RuneprintConverter::zoomToFit()
+{
+    const QMargins margins = ui->resultView->contentsMargins();
+    const QSize area = ui->scrollArea->maximumViewportSize() -
+                       QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    zoomResult(ZoomRules::fitted(ui->resultView->pixmap().size(), area), QPoint());
 }
 
 // One step per notch of the wheel, around the point under the cursor.
@@ -166,4 +221,33 @@ void RuneprintConverter::zoomResult(double zoom, const QPoint &anchor)
                                                      before, ui->resultView->size());
     across->setValue(scroll.x());
     down->setValue(scroll.y());
+    showZoomLevel();
+}
+
+// Over the top-right corner of the visible area, for a moment; at the picture's own size
+// there is nothing to tell.
+void RuneprintConverter::showZoomLevel()
+{
+    const double zoom = ui->resultView->zoom();
+    if (qFuzzyCompare(zoom, 1.0)) {
+        zoomLevelTimer->stop();
+        zoomLevel->hide();
+        return;
+    }
+    zoomLevel->setText(ZoomRules::percentText(zoom));
+    zoomLevel->adjustSize();
+    const QRect visible = ui->scrollArea->viewport()->geometry();
+    constexpr int inset = 8;
+    zoomLevel->move(visible.right() - inset - zoomLevel->width(), visible.top() + inset);
+    zoomLevel->show();
+    zoomLevel->raise();
+    zoomLevelTimer->start();
+}
+
+// The zoom works on the picture in the result view, while it shows one.
+void RuneprintConverter::updateViewCommands()
+{
+    const bool picture = ui->displayArea->currentIndex() == 0 && !ui->resultView->pixmap().isNull();
+    for (QAction *entry : std::as_const(zoomActions))
+        entry->setEnabled(picture);
 }

@@ -5,13 +5,16 @@
 #include "displayrules.h"
 #include "htmlconverter.h"
 #include "picturefile.h"
+#include "plainmessage.h"
 #include "resultpixmap.h"
+#include "savenames.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -23,7 +26,7 @@
 void RuneprintConverter::open()
 {
     const QString fileName = QFileDialog::getOpenFileName(
-        this, tr("Open Image File"), documentsFolder,
+        this, tr("Open Image File"), SaveNames::dialogStart(lastFolder, documentsFolder),
         tr("Images (*.bmp *.gif *.jpg *.jpeg *.png *.tiff *.xpm);; All (*)"));
     if (fileName.isEmpty())
         return;
@@ -42,13 +45,24 @@ void RuneprintConverter::loadImage(QString fileName)
         // Read, but with no memory left to convert it: the old pictures are gone already.
         if (released)
             takePicture(QImage());
-        QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(),
-                        tr("Unable to load %1.").arg(fileName), QMessageBox::Ok, this);
-        box.setInformativeText(problem);
-        box.exec();
+        PlainMessage::show(this, QMessageBox::Information, QCoreApplication::applicationName(),
+                           tr("Unable to load %1.").arg(fileName), QMessageBox::Ok,
+                           QMessageBox::NoButton, problem);
         return;
     }
     takePicture(std::move(picture));
+    // The built-in picture has no file the save dialogs could name their proposals after.
+    if (fileName.startsWith(QLatin1String(":/"))) {
+        pictureFile.clear();
+        return;
+    }
+    pictureFile = fileName;
+    rememberFile(fileName);
+}
+
+void RuneprintConverter::rememberFile(const QString &fileName)
+{
+    lastFolder = QFileInfo(fileName).absolutePath();
 }
 
 // The old pictures go before a new one is converted to the working format, which may take a
@@ -93,6 +107,7 @@ void RuneprintConverter::convert()
     if (!resultImage || resultImage->isNull()) {
         ui->resultView->setText(tr("Error: Probably ran out of memory, try decreasing \"width\"."));
         ui->resultView->adjustSize();
+        updateViewCommands();
     }
 }
 
@@ -112,6 +127,7 @@ void RuneprintConverter::updateDisplay()
                                 conversionSettings.value(QStringLiteral("fontsize")).toInt()));
     ui->originalView->adjustSize();
     ui->resultView->adjustSize();
+    updateViewCommands();
 }
 
 void RuneprintConverter::showPreview()
@@ -178,6 +194,7 @@ void RuneprintConverter::asciiMode()
 {
     conversionSettings.insert(QStringLiteral("ascii"), ui->actionAscii->isChecked());
     ui->displayArea->setCurrentIndex(ui->displayArea->currentIndex() == 0 ? 1 : 0);
+    updateViewCommands();
 }
 
 // Only "Custom..." needs work here: the fixed colours are read from the combo box when the

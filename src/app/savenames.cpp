@@ -3,6 +3,8 @@
 #include "choices.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace SaveNames {
@@ -36,6 +38,24 @@ QString completeHtmlName(const QString &name)
     if (endsWithAny(name, known))
         return name;
     return name + QStringLiteral(".html");
+}
+
+QString proposedName(const QString &picturePath, const QString &suffix)
+{
+    if (picturePath.isEmpty())
+        return QString();
+    return QFileInfo(picturePath).completeBaseName() + suffix;
+}
+
+QString dialogStart(const QString &lastFolder, const QString &documents, const QString &proposed)
+{
+    // A folder that does not exist would open its parent with the folder's name filled in as
+    // the file name.
+    QString folder = lastFolder;
+    if (folder.isEmpty())
+        folder =
+            !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return proposed.isEmpty() ? folder : QDir(folder).filePath(proposed);
 }
 
 } // namespace SaveNames

@@ -18,4 +18,14 @@ QString completeHtmlName(const QString &name);
 // Choices::pictureFormats lists them, then "All (*)".
 QString pictureFilters();
 
+// The name the save dialogs propose for a result with `suffix` (".png"): the picture's file name
+// without its last suffix, then `suffix`; empty for a picture that came from no file.
+QString proposedName(const QString &picturePath, const QString &suffix);
+
+// Where a file dialog opens: in `lastFolder`, that of the last file opened or saved, once there
+// is one; before that in the documents folder if it exists, or else in the home folder. With a
+// proposed name, that name in the folder.
+QString dialogStart(const QString &lastFolder, const QString &documents,
+                    const QString &proposed = QString());
+
 } // namespace SaveNames

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 
 // A stretch of one axis, in 64 bits: stored values may be near the ends of int.
@@ -42,45 +44,36 @@ int owningScreen(const Span &across, const Span &down, const QList<QRect> &scree
     return owner;
 }
 
-bool grippable(const Span &across, const Span &down, const QList<QRect> &screens)
-{
-    const QSize grip = WindowPlacement::grip;
-    for (const QRect &screen : screens) {
-        if (across.overlap(horizontal(screen)) >= qMin<qint64>(across.length, grip.width()) &&
-            down.overlap(vertical(screen)) >= qMin<qint64>(down.length, grip.height()))
-            return true;
-    }
-    return false;
-}
-
-// Cuts a stretch longer than the screen's to the screen's, or moves one off every screen onto
-// this one.
-Span fitted(Span window, const Span &screen, bool offScreen)
+// Cuts a stretch longer than the screen's to the screen's, and moves one that sticks out onto
+// it.
+Span fitted(Span window, const Span &screen)
 {
     if (window.length > screen.length)
         return screen;
-    if (offScreen)
-        window.start =
-            qBound(screen.start, window.start, screen.start + screen.length - window.length);
+    window.start = qBound(screen.start, window.start, screen.start + screen.length - window.length);
     return window;
 }
 
 } // namespace
 
 WindowPlacement WindowPlacement::fit(const QPoint &position, const QSize &size,
+                                     const QSize &minimum, const QMargins &frame,
                                      const QList<QRect> &screens)
 {
-    const Span storedAcross{position.x(), qMax(1, size.width())};
-    const Span storedDown{position.y(), qMax(1, size.height())};
-    if (screens.isEmpty())
-        return {position, QSize(int(storedAcross.length), int(storedDown.length))};
-    const QRect &screen = screens[owningScreen(storedAcross, storedDown, screens)];
-    // Whether the window, once no larger than its screen, shows a grip of itself anywhere.
-    const Span cutAcross{storedAcross.start, qMin<qint64>(storedAcross.length, screen.width())};
-    const Span cutDown{storedDown.start, qMin<qint64>(storedDown.length, screen.height())};
-    const bool offScreen = !grippable(cutAcross, cutDown, screens);
-    const Span across = fitted(storedAcross, horizontal(screen), offScreen);
-    const Span down = fitted(storedDown, vertical(screen), offScreen);
+    const qint64 frameAcross = qMax(0, frame.left()) + qMax(0, frame.right());
+    const qint64 frameDown = qMax(0, frame.top()) + qMax(0, frame.bottom());
+    // The frame's extent on each axis, the inside never below one pixel or the least size.
+    const Span storedAcross{position.x(),
+                            std::max({1, size.width(), minimum.width()}) + frameAcross};
+    const Span storedDown{position.y(), std::max({1, size.height(), minimum.height()}) + frameDown};
+    Span across = storedAcross;
+    Span down = storedDown;
+    if (!screens.isEmpty()) {
+        const QRect &screen = screens[owningScreen(storedAcross, storedDown, screens)];
+        across = fitted(storedAcross, horizontal(screen));
+        down = fitted(storedDown, vertical(screen));
+    }
     return {QPoint(int(across.start), int(down.start)),
-            QSize(int(across.length), int(down.length))};
+            QSize(int(qMax<qint64>(1, across.length - frameAcross)),
+                  int(qMax<qint64>(1, down.length - frameDown)))};
 }

@@ -19,6 +19,20 @@ double stepped(double zoom, int steps)
     return levels[qBound(0, nearest + qBound(-count, steps, count), count - 1)];
 }
 
+double fitted(const QSize &picture, const QSize &area)
+{
+    if (picture.isEmpty() || area.isEmpty())
+        return 1.0;
+    const double across = double(area.width()) / picture.width();
+    const double down = double(area.height()) / picture.height();
+    return qBound(levels[0], qMin(across, down), levels[std::size(levels) - 1]);
+}
+
+QString percentText(double zoom)
+{
+    return QStringLiteral("%1%").arg(std::lround(zoom * 100));
+}
+
 QSize zoomedSize(const QSize &picture, double zoom)
 {
     if (picture.isEmpty())

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 
 // The zoom of the result view: the factors it steps through, the size a picture takes at one,
 // the part of the picture behind a part of the view, and where the view scrolls to so that the
@@ -23,6 +24,13 @@ inline constexpr double reducedBelow = 0.5;
 // The level `steps` levels above the level nearest to `zoom` (below it for negative steps),
 // stopping at the smallest and the largest.
 double stepped(double zoom, int steps);
+
+// The zoom at which the whole picture fills as much of `area` as it can, keeping its aspect
+// ratio, within the smallest and largest levels; 1 for an empty picture or area.
+double fitted(const QSize &picture, const QSize &area);
+
+// The zoom as the user reads it: a whole percentage, "67%".
+QString percentText(double zoom);
 
 // The picture's size at `zoom`, rounded; neither side of a picture drops below one pixel. An
 // empty picture stays empty.

@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 
 // Copying the runeprint from the result view, and pasting a picture into the window.
@@ -23,6 +25,9 @@ private slots:
     void copyGivesPicturePageAndText_data();
     void copyGivesPicturePageAndText();
     void copyBeforeConversionPutsNothing();
+    void ctrlCRightAfterConvertCopiesRuneprint();
+    void ctrlCInTextWithSelectionCopiesSelection_data();
+    void ctrlCInTextWithSelectionCopiesSelection();
     void pasteOpensClipboardPicture_data();
     void pasteOpensClipboardPicture();
     void pasteInCharactersFieldPastesText();
@@ -30,8 +35,8 @@ private slots:
 
 private:
     void activate();
-    // Copies through the result view: with Ctrl+C while it has the focus, or with "&Copy" in
-    // its context menu.
+    // Copies with Ctrl+C while the widget `how` names has the focus, or with "&Copy" in the
+    // result view's context menu ("menu").
     void copyFrom(const QString &how);
 };
 
@@ -52,11 +57,12 @@ void TestClipboard::activate()
 void TestClipboard::copyFrom(const QString &how)
 {
     auto *view = widget<QLabel>("resultView");
-    if (how == QLatin1String("Ctrl+C")) {
+    if (how != QLatin1String("menu")) {
         activate();
-        view->setFocus();
-        QVERIFY(view->hasFocus());
-        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        auto *focused = widget<QWidget>(qPrintable(how));
+        focused->setFocus();
+        QVERIFY(focused->hasFocus());
+        QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
         return;
     }
     bool chosen = false;
@@ -82,8 +88,10 @@ void TestClipboard::copyFrom(const QString &how)
 void TestClipboard::copyGivesPicturePageAndText_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Ctrl+C in the result view") << "Ctrl+C";
-    QTest::newRow("Copy in its context menu") << "menu";
+    QTest::newRow("Ctrl+C in the result view") << "resultView";
+    QTest::newRow("Ctrl+C on the background list") << "bgcolourComboBox";
+    QTest::newRow("Ctrl+C on the ASCII page, nothing selected") << "textArea";
+    QTest::newRow("Copy in the result view's context menu") << "menu";
 }
 
 void TestClipboard::copyGivesPicturePageAndText()
@@ -93,6 +101,8 @@ void TestClipboard::copyGivesPicturePageAndText()
     convert();
     const WindowProbe probe(*window);
     QVERIFY(probe.resultHtml() && probe.resultAscii() && probe.resultImage());
+    if (how == QLatin1String("textArea"))
+        action(QStringLiteral("&ASCII output"))->trigger();
     QApplication::clipboard()->setMimeData(marker());
 
     copyFrom(how);
@@ -107,7 +117,7 @@ void TestClipboard::copyGivesPicturePageAndText()
 
 void TestClipboard::copyBeforeConversionPutsNothing()
 {
-    for (const QString &how : {QStringLiteral("Ctrl+C"), QStringLiteral("menu")}) {
+    for (const QString &how : {QStringLiteral("resultView"), QStringLiteral("menu")}) {
         QApplication::clipboard()->setMimeData(marker());
         copyFrom(how);
         const QMimeData *left = QApplication::clipboard()->mimeData();
@@ -115,6 +125,66 @@ void TestClipboard::copyBeforeConversionPutsNothing()
         QCOMPARE(left->text(), QStringLiteral("left by the test"));
     }
     QVERIFY(driver->log().isEmpty());
+}
+
+// Pressed with the keyboard, "Convert!" keeps the focus; Ctrl+C copies from there.
+void TestClipboard::ctrlCRightAfterConvertCopiesRuneprint()
+{
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(20);
+    QApplication::clipboard()->setMimeData(marker());
+    activate();
+    auto *button = widget<QWidget>("convertButton");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    const WindowProbe probe(*window);
+    QVERIFY(probe.resultHtml() && probe.resultAscii() && probe.resultImage());
+    QVERIFY(button->hasFocus());
+
+    QTest::keyClick(button, Qt::Key_C, Qt::ControlModifier);
+
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied->hasImage() && copied->hasHtml() && copied->hasText());
+    QCOMPARE(qvariant_cast<QImage>(copied->imageData()), *probe.resultImage());
+    QCOMPARE(copied->html(), *probe.resultHtml());
+    QCOMPARE(copied->text(), *probe.resultAscii());
+}
+
+void TestClipboard::ctrlCInTextWithSelectionCopiesSelection_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("characters field") << "charactersLine";
+    QTest::newRow("ASCII page") << "textArea";
+}
+
+// A text field copies what the user selected in it, not the runeprint.
+void TestClipboard::ctrlCInTextWithSelectionCopiesSelection()
+{
+    QFETCH(QString, field);
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(20);
+    convert();
+    action(QStringLiteral("&ASCII output"))->trigger();
+    QApplication::clipboard()->setMimeData(marker());
+    activate();
+    QWidget *focused = widget<QWidget>(qPrintable(field));
+    focused->setFocus();
+    QString selected;
+    if (auto *line = qobject_cast<QLineEdit *>(focused)) {
+        line->setSelection(0, 1);
+        selected = line->selectedText();
+    } else {
+        auto *page = qobject_cast<QTextEdit *>(focused);
+        QTextCursor cursor(page->document());
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 5);
+        page->setTextCursor(cursor);
+        selected = cursor.selectedText();
+    }
+    QCOMPARE(selected.size(), field == QLatin1String("textArea") ? 5 : 1);
+
+    QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), selected);
+    QVERIFY(!copied->hasImage());
 }
 
 void TestClipboard::pasteOpensClipboardPicture_data()

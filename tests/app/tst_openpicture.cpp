@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -85,6 +86,9 @@ void TestOpenPicture::openExpectingFailure(const QString &path)
     QVERIFY(PictureFile::read(path, &reason).isNull());
     QVERIFY(!reason.isEmpty());
     QCOMPARE(log[1].informativeText, reason);
+    // A name is shown as it is, never read as markup.
+    QCOMPARE(log[1].textFormat, Qt::PlainText);
+    QCOMPARE(log[1].informativeFormat, Qt::PlainText);
     verifySame(before, state());
 }
 
@@ -124,6 +128,9 @@ void TestOpenPicture::openUnreadable_data()
     const QImage photo = QImage(QStringLiteral(":/default.jpg"));
     QTest::newRow("truncated JPEG") << "cut.jpg" << encoded(photo, "JPEG").left(300);
     QTest::newRow("empty file") << "empty.bmp" << QByteArray();
+    // Its slashes make folders of the name's first parts.
+    QTest::newRow("name full of markup")
+        << "<h1><font color=red>x</font></h1>.png" << QByteArray("not a picture at all\n");
     // 60000 x 60000 pixels would need 13 GiB: refused before that memory is asked for.
     QTest::newRow("decompression bomb") << "bomb.jpg" << jpegClaiming(60000, 60000);
 }
@@ -132,6 +139,7 @@ void TestOpenPicture::openUnreadable()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QVERIFY(QDir(folder->path()).mkpath(QFileInfo(name).path()));
     const QString path = writeFile(name, bytes);
     QVERIFY(!path.isEmpty());
     openExpectingFailure(path);

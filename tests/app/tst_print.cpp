@@ -30,22 +30,24 @@ private slots:
 
 private:
     void showInResultView(const QImage &picture);
-    // Paints one page into a PDF file whose page area is `page` printer pixels.
+    // The size in screen pixels of a picture that prints as `share` quarters of the width and
+    // height of the printer's page.
+    QSize screenPixels(const QPrinter &printer, const QSize &share) const;
+    // Paints one page into a PDF file on `printer`, at the resolution print() asks for.
     QString printToPdf(QPrinter &printer);
-    // The printed page rendered at 1/12 of the printer's resolution, or a null picture
-    // when no PDF renderer is installed.
+    // The printed page rendered at renderDpi, or a null picture when no PDF renderer is
+    // installed.
     QImage renderPage(const QString &pdf, int *pages);
 };
 
 static constexpr int printerDpi = 1200;
-static constexpr int renderDpi = printerDpi / 12;
+static constexpr int renderDpi = 100;
 
-// A 50 mm x 40 mm page without margins, at the resolution print() asks for.
+// A 50 mm x 40 mm page without margins, printed into a PDF file.
 static void setUpSmallPage(QPrinter &printer, const QString &pdf)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    printer.setResolution(printerDpi);
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QSizeF(50, 40), QPageSize::Millimeter));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -68,10 +70,18 @@ void TestPrint::showInResultView(const QImage &picture)
     widget<QLabel>("resultView")->setPixmap(QPixmap::fromImage(picture));
 }
 
+QSize TestPrint::screenPixels(const QPrinter &printer, const QSize &share) const
+{
+    const auto *view = widget<QLabel>("resultView");
+    return {printer.width() * share.width() * view->logicalDpiX() / (4 * printer.logicalDpiX()),
+            printer.height() * share.height() * view->logicalDpiY() / (4 * printer.logicalDpiY())};
+}
+
 QString TestPrint::printToPdf(QPrinter &printer)
 {
     const QString pdf = path(QStringLiteral("page.pdf"));
     setUpSmallPage(printer, pdf);
+    printer.setResolution(printerDpi);
     if (!QMetaObject::invokeMethod(window.get(), "printDocument", Q_ARG(QPrinter *, &printer)))
         return QString();
     return pdf;
@@ -126,9 +136,11 @@ void TestPrint::question()
 
     QPrinter printer(QPrinter::HighResolution);
     setUpSmallPage(printer, path(QStringLiteral("page.pdf")));
-    const QSize page(printer.width(), printer.height());
-    showInResultView(
-        halves(QSize(page.width() * share.width() / 4, page.height() * share.height() / 4)));
+    printer.setResolution(printerDpi);
+    // At one picture pixel per printer pixel, every one of these would fit the page.
+    const QSize picture = screenPixels(printer, share);
+    QVERIFY(picture.width() < printer.width() && picture.height() < printer.height());
+    showInResultView(halves(picture));
 
     if (asked)
         driver->expect(DialogDriver::press(QMessageBox::No));
@@ -151,7 +163,7 @@ void TestPrint::printedPage_data()
     QTest::addColumn<QRectF>("red");      // where the page shows red, in page fractions
     QTest::addColumn<QRectF>("blue");     // and blue; white elsewhere
 
-    // Half as wide and high as the page: centred, one pixel per printer pixel.
+    // Printed half as wide and high as the page: centred.
     QTest::newRow("fits, centred")
         << 2 << 2 << 0 << QRectF(0.25, 0.25, 0.25, 0.5) << QRectF(0.5, 0.25, 0.25, 0.5);
     // Twice as wide and a quarter as high, scaled down: the whole width, an eighth of the
@@ -173,6 +185,8 @@ static bool near(QRgb colour, QRgb expected)
            qAbs(qBlue(colour) - qBlue(expected)) < 40;
 }
 
+// Prints through the preview that File > Print opens, on the printer it made: the picture
+// must take on paper the room it takes on the screen.
 void TestPrint::printedPage()
 {
     QFETCH(int, widthShare);
@@ -181,24 +195,38 @@ void TestPrint::printedPage()
     QFETCH(QRectF, red);
     QFETCH(QRectF, blue);
 
-    QPrinter printer(QPrinter::HighResolution);
-    setUpSmallPage(printer, path(QStringLiteral("page.pdf")));
-    const QSize page(printer.width(), printer.height());
-    showInResultView(halves(QSize(page.width() * widthShare / 4, page.height() * heightShare / 4)));
-    if (answer)
-        driver->expect(DialogDriver::press(QMessageBox::StandardButton(answer)));
-    const QString pdf = printToPdf(printer);
+    const QString pdf = path(QStringLiteral("page.pdf"));
+    int questions = 0;
+    // The preview paints its own page before the test prints, and asks each time.
+    const DialogDriver::Handler answerOrPrint = [&](QWidget *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            ++questions;
+            DialogDriver::press(QMessageBox::StandardButton(answer))(box);
+            return;
+        }
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(dialog);
+        QVERIFY(preview);
+        QPrinter *printer = preview->printer();
+        setUpSmallPage(*printer, pdf);
+        showInResultView(halves(screenPixels(*printer, QSize(widthShare, heightShare))));
+        questions = 0;
+        preview->findChild<QPrintPreviewWidget *>()->print();
+        preview->reject();
+    };
+    for (int i = 0; i < 4; ++i)
+        driver->expect(answerOrPrint);
+    action(QStringLiteral("&Print..."))->trigger();
     QVERIFY(QFileInfo(pdf).size() > 0);
-    QCOMPARE(driver->pendingHandlers(), 0);
+    QCOMPARE(questions, answer ? 1 : 0);
 
     int pages = 0;
     const QImage rendered = renderPage(pdf, &pages);
     if (rendered.isNull())
         QSKIP("pdftoppm (poppler-utils) is needed to look at the printed page");
     QCOMPARE(pages, 1);
-    // The renderer rounds the page to whole pixels.
-    QVERIFY(qAbs(rendered.width() - page.width() / 12) <= 1);
-    QVERIFY(qAbs(rendered.height() - page.height() / 12) <= 1);
+    // The page is stored in whole points, and the renderer rounds it up to whole pixels.
+    QVERIFY(qAbs(rendered.width() - 50 * renderDpi / 25.4) <= 2);
+    QVERIFY(qAbs(rendered.height() - 40 * renderDpi / 25.4) <= 2);
 
     // Sample a grid of points away from the edges of the coloured areas.
     const qreal margin = 3.0 / rendered.width();

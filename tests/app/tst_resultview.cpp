@@ -27,6 +27,10 @@ private slots:
     void zoomedPixels();
     void zoomedOutAveragesFineStrokes_data();
     void zoomedOutAveragesFineStrokes();
+    void fitToWindowShowsWholePicture_data();
+    void fitToWindowShowsWholePicture();
+    void zoomEntriesWorkWhileAPictureShows();
+    void zoomLevelShowsBrieflyAwayFromOwnSize();
     void wheelZoomKeepsPointUnderCursor_data();
     void wheelZoomKeepsPointUnderCursor();
 
@@ -59,6 +63,7 @@ void TestResultView::pressZoomKeys(const QString &keys, bool paintEach)
         const Qt::Key code = key == QLatin1Char('+')   ? Qt::Key_Plus
                              : key == QLatin1Char('-') ? Qt::Key_Minus
                              : key == QLatin1Char('=') ? Qt::Key_Equal
+                             : key == QLatin1Char('9') ? Qt::Key_9
                                                        : Qt::Key_0;
         QTest::keyClick(window.get(), code, Qt::ControlModifier);
         if (paintEach)
@@ -228,6 +233,93 @@ void TestResultView::zoomedOutAveragesFineStrokes()
     }
     const double mean = double(sum) / (shown.width() * shown.height());
     QVERIFY2(qAbs(mean - 255.0 / 9) < 3, qPrintable(QString::number(mean)));
+}
+
+void TestResultView::fitToWindowShowsWholePicture_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QString>("keys"); // before Ctrl+9
+
+    QTest::newRow("runeprint-sized, 1000 wide") << QSize(1000, 700) << "";
+    QTest::newRow("higher than wide") << QSize(1000, 1400) << "";
+    QTest::newRow("small, enlarged") << QSize(100, 60) << "";
+    QTest::newRow("after zooming in and scrolling") << QSize(1000, 700) << "+++";
+}
+
+// The whole picture in the visible area, touching two of its sides, with no scroll bars.
+void TestResultView::fitToWindowShowsWholePicture()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QString, keys);
+    window->resize(800, 500);
+    QImage plain(picture, QImage::Format_RGB32);
+    plain.fill(Qt::darkCyan);
+    open(writeFile(QStringLiteral("plain.png"), TestPictures::encoded(plain, "PNG")));
+    auto *area = widget<QScrollArea>("scrollArea");
+    pressZoomKeys(keys);
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+
+    pressZoomKeys(QStringLiteral("9"));
+    QApplication::processEvents();
+
+    const QSize visible = area->viewport()->size();
+    QCOMPARE(visible, area->maximumViewportSize());
+    QVERIFY2(view()->width() <= visible.width() && view()->height() <= visible.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(view()->width()).arg(view()->height())));
+    QVERIFY(view()->width() == visible.width() || view()->height() == visible.height());
+    const double zoom = double(view()->width()) / picture.width();
+    QVERIFY(qAbs(double(view()->height()) / picture.height() - zoom) < 0.01);
+    QCOMPARE(view()->mapTo(area->viewport(), QPoint(0, 0)), QPoint(0, 0));
+    QCOMPARE(view()->pixmap().size(), picture);
+}
+
+void TestResultView::zoomEntriesWorkWhileAPictureShows()
+{
+    const QStringList entries = {QStringLiteral("Zoom &In"), QStringLiteral("Zoom &Out"),
+                                 QStringLiteral("&Actual Size"), QStringLiteral("&Fit to Window")};
+    const auto enabled = [&] {
+        int count = 0;
+        for (const QString &entry : entries)
+            count += action(entry)->isEnabled() ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(enabled(), 4); // the built-in picture
+    action(QStringLiteral("&ASCII output"))->trigger();
+    QCOMPARE(enabled(), 0);
+    // Nothing to zoom on the text page: the keys leave the picture's zoom alone.
+    pressZoomKeys(QStringLiteral("+"));
+    action(QStringLiteral("&ASCII output"))->trigger();
+    QCOMPARE(enabled(), 4);
+    QCOMPARE(view()->size(), WindowProbe(*window).resultImage()->size());
+
+    convertTooWideExpectingBox();
+    QVERIFY(view()->pixmap().isNull());
+    QCOMPARE(enabled(), 0);
+    widget<QSpinBox>("imagewidthSpinBox")->setValue(20);
+    convert();
+    QCOMPARE(enabled(), 4);
+}
+
+void TestResultView::zoomLevelShowsBrieflyAwayFromOwnSize()
+{
+    auto *level = widget<QLabel>("zoomLevel");
+    QVERIFY(!level->isVisible());
+
+    pressZoomKeys(QStringLiteral("-"));
+    QVERIFY(level->isVisible());
+    QCOMPARE(level->text(), QStringLiteral("67%"));
+    // Over the visible area of the result, not scrolled with it.
+    auto *area = widget<QScrollArea>("scrollArea");
+    QVERIFY(area->viewport()->geometry().contains(level->geometry()));
+
+    pressZoomKeys(QStringLiteral("-"));
+    QCOMPARE(level->text(), QStringLiteral("50%"));
+    QTRY_VERIFY_WITH_TIMEOUT(!level->isVisible(), 4000);
+
+    pressZoomKeys(QStringLiteral("+"));
+    QVERIFY(level->isVisible());
+    pressZoomKeys(QStringLiteral("0"));
+    QVERIFY(!level->isVisible());
 }
 
 void TestResultView::wheelZoomKeepsPointUnderCursor_data()

@@ -4,6 +4,8 @@
 #include "windowprobe.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -49,6 +51,14 @@ private slots:
 
     void saveOverFileInLockedFolder_data();
     void saveOverFileInLockedFolder();
+
+    void dialogsWithoutDocumentsFolderStartAtHome_data();
+    void dialogsWithoutDocumentsFolderStartAtHome();
+    void saveDialogsProposePictureName_data();
+    void saveDialogsProposePictureName();
+    void dialogsStartWhereLastFileWas();
+    void namesInMessagesAreText_data();
+    void namesInMessagesAreText();
 
 private:
     // Runs the current test row again in a child process of an unprivileged user.
@@ -334,6 +344,7 @@ void TestSave::completedNameAsksBeforeReplacing()
     const DialogDriver::Seen &question = driver->log().at(1);
     QCOMPARE(question.title, QStringLiteral("Save Runeprint"));
     QCOMPARE(question.text, QStringLiteral("pic.png already exists.\nDo you want to replace it?"));
+    QCOMPARE(question.textFormat, Qt::PlainText);
     if (replace) {
         expectMessage("File Saved", "Successfully saved as " + shown(path("pic.png")));
         QCOMPARE(formatOf(path("pic.png")), "png"_qba);
@@ -419,6 +430,162 @@ void TestSave::saveHtmlUnableToOpen()
     QCOMPARE(driver->log().size(), 2);
     expectMessage("Unable to open file", probe.errorString());
     QVERIFY(!QFileInfo::exists(path("missing")));
+}
+
+void TestSave::dialogsWithoutDocumentsFolderStartAtHome_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("Open") << "&Open...";
+    QTest::newRow("Save") << "&Save...";
+    QTest::newRow("Save HTML") << "Sa&ve HTML...";
+}
+
+// A missing documents folder must not open its parent with "Documents" as the file name.
+void TestSave::dialogsWithoutDocumentsFolderStartAtHome()
+{
+    QFETCH(QString, entry);
+    const QDir home = QDir::home();
+    QVERIFY(home.rmdir(QStringLiteral("Documents")));
+    const auto restore = qScopeGuard([home] { home.mkdir(QStringLiteral("Documents")); });
+    buildWindow();
+    showWindow();
+    if (entry == QLatin1String("Sa&ve HTML..."))
+        convertWith(QStringLiteral("01"), 10);
+
+    driver->expect(DialogDriver::reject());
+    action(entry)->trigger();
+
+    QCOMPARE(driver->log().size(), 1);
+    const DialogDriver::Seen &dialog = driver->log().first();
+    QCOMPARE(dialog.className, QStringLiteral("QFileDialog"));
+    QCOMPARE(QFileInfo(dialog.text).canonicalFilePath(), home.canonicalPath());
+    QCOMPARE(dialog.fileName, QString());
+}
+
+void TestSave::saveDialogsProposePictureName_data()
+{
+    QTest::addColumn<QString>("picture"); // opened from this file; empty: pasted
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("proposed");
+
+    QTest::newRow("picture") << "holiday.2024.jpg"
+                             << "&Save..."
+                             << "holiday.2024.png";
+    QTest::newRow("page") << "holiday.2024.jpg"
+                          << "Sa&ve HTML..."
+                          << "holiday.2024.html";
+    QTest::newRow("pasted picture: no name") << ""
+                                             << "&Save..."
+                                             << "";
+}
+
+void TestSave::saveDialogsProposePictureName()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, entry);
+    QFETCH(QString, proposed);
+    QImage plain(8, 6, QImage::Format_RGB32);
+    plain.fill(Qt::darkGreen);
+    if (picture.isEmpty()) {
+        QApplication::clipboard()->setImage(plain);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(WindowProbe(*window).sourceImage()->size(), plain.size());
+    } else {
+        QVERIFY(plain.save(path(picture), "JPEG"));
+        open(path(picture));
+    }
+    convertWith(QStringLiteral("01"), 10);
+
+    driver->expect(DialogDriver::reject());
+    action(entry)->trigger();
+
+    const DialogDriver::Seen &dialog = driver->log().last();
+    QCOMPARE(dialog.className, QStringLiteral("QFileDialog"));
+    QCOMPARE(dialog.fileName, proposed);
+}
+
+// Within one run, each dialog starts in the folder of the last file opened or saved.
+void TestSave::dialogsStartWhereLastFileWas()
+{
+    QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("pictures")));
+    QVERIFY(QDir(folder->path()).mkpath(QStringLiteral("results")));
+    const QString pictures = path(QStringLiteral("pictures"));
+    const QString results = path(QStringLiteral("results"));
+    QImage plain(8, 6, QImage::Format_RGB32);
+    plain.fill(Qt::darkGreen);
+    QVERIFY(plain.save(pictures + QStringLiteral("/cat.png")));
+    const auto startedIn = [this](const QString &entry) {
+        driver->expect(DialogDriver::reject());
+        action(entry)->trigger();
+        return QFileInfo(driver->log().last().text).canonicalFilePath();
+    };
+    const auto canonical = [](const QString &folderPath) {
+        return QFileInfo(folderPath).canonicalFilePath();
+    };
+
+    open(pictures + QStringLiteral("/cat.png"));
+    QCOMPARE(startedIn(QStringLiteral("&Save...")), canonical(pictures));
+    QCOMPARE(startedIn(QStringLiteral("&Open...")), canonical(pictures));
+
+    // A save that fails leaves the start where it was; one that works moves it.
+    driver->expect(DialogDriver::chooseFile(path(QStringLiteral("missing/cat.png"))));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("&Save..."))->trigger();
+    QCOMPARE(startedIn(QStringLiteral("&Open...")), canonical(pictures));
+    convertWith(QStringLiteral("01"), 10);
+    driver->expect(DialogDriver::chooseFile(results + QStringLiteral("/cat.html")));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("Sa&ve HTML..."))->trigger();
+    QVERIFY(QFileInfo::exists(results + QStringLiteral("/cat.html")));
+    QCOMPARE(startedIn(QStringLiteral("&Open...")), canonical(results));
+    QCOMPARE(startedIn(QStringLiteral("&Save...")), canonical(results));
+    QCOMPARE(driver->unexpected().size(), 0);
+}
+
+void TestSave::namesInMessagesAreText_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("folderName"); // "missing" for a folder that is not there
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("picture saved") << "&Save..."
+                                   << ""
+                                   << "File Saved";
+    QTest::newRow("picture not saved") << "&Save..."
+                                       << "missing"
+                                       << "Unable to save file";
+    QTest::newRow("page saved") << "Sa&ve HTML..."
+                                << ""
+                                << "File Saved";
+}
+
+// A file named "<h1><font color=red>x</font></h1>.png" (its slashes making folders of its
+// first parts) is named in the message as typed, not as a red heading.
+void TestSave::namesInMessagesAreText()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, folderName);
+    QFETCH(QString, title);
+    const QString marked = QStringLiteral("<h1><font color=red>x</font></h1>.png");
+    QString target = path(folderName.isEmpty() ? marked : folderName + QLatin1Char('/') + marked);
+    if (folderName.isEmpty())
+        QVERIFY(QDir(folder->path()).mkpath(QFileInfo(marked).path()));
+    if (entry == QLatin1String("Sa&ve HTML...")) {
+        convertWith(QStringLiteral("01"), 10);
+        target += QStringLiteral(".html");
+    }
+    driver->expect(DialogDriver::chooseFile(target));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
+
+    action(entry)->trigger();
+
+    QCOMPARE(driver->log().size(), 2);
+    const DialogDriver::Seen &box = driver->log().last();
+    QCOMPARE(box.title, title);
+    QVERIFY2(box.text.endsWith(shown(target)), qPrintable(box.text));
+    QCOMPARE(box.textFormat, Qt::PlainText);
 }
 
 void TestSave::saveOverFileInLockedFolder_data()

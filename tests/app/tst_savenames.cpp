@@ -1,6 +1,8 @@
 #include "choices.h"
 #include "savenames.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 // How the save commands complete the name the user typed.
@@ -14,6 +16,10 @@ private slots:
     void htmlNames_data();
     void htmlNames();
     void pictureFiltersAgreeWithTheFormats();
+    void proposedName_data();
+    void proposedName();
+    void dialogStart_data();
+    void dialogStart();
 };
 
 static const QString bmpFilter = QStringLiteral("BMP (*.bmp)");
@@ -91,6 +97,96 @@ void TestSaveNames::pictureFiltersAgreeWithTheFormats()
     }
     expected << QStringLiteral("All (*)");
     QCOMPARE(SaveNames::pictureFilters().split(QStringLiteral(";;")), expected);
+}
+
+void TestSaveNames::proposedName_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("proposed");
+
+    QTest::newRow("picture, PNG") << "/pics/cat.jpg"
+                                  << ".png"
+                                  << "cat.png";
+    QTest::newRow("page") << "/pics/cat.jpg"
+                          << ".html"
+                          << "cat.html";
+    QTest::newRow("only the last suffix goes") << "/pics/cat.2024.tiff"
+                                               << ".png"
+                                               << "cat.2024.png";
+    QTest::newRow("no suffix") << "/pics/cat"
+                               << ".png"
+                               << "cat.png";
+    QTest::newRow("dot in the folder name") << "/pics.old/cat"
+                                            << ".html"
+                                            << "cat.html";
+    QTest::newRow("relative") << "cat.gif"
+                              << ".png"
+                              << "cat.png";
+    QTest::newRow("no file: nothing proposed") << ""
+                                               << ".png"
+                                               << "";
+}
+
+void TestSaveNames::proposedName()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, suffix);
+    QFETCH(QString, proposed);
+    QCOMPARE(SaveNames::proposedName(picture, suffix), proposed);
+}
+
+void TestSaveNames::dialogStart_data()
+{
+    QTest::addColumn<QString>("last");      // "" or "elsewhere"
+    QTest::addColumn<QString>("documents"); // "Documents" (exists), "Missing" or ""
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("start"); // "HOME" stands for the home folder
+
+    QTest::newRow("documents") << ""
+                               << "Documents"
+                               << ""
+                               << "Documents";
+    QTest::newRow("documents, with a name") << ""
+                                            << "Documents"
+                                            << "cat.png"
+                                            << "Documents/cat.png";
+    QTest::newRow("no documents folder: home, no name") << ""
+                                                        << "Missing"
+                                                        << ""
+                                                        << "HOME";
+    QTest::newRow("no documents folder, with a name") << ""
+                                                      << "Missing"
+                                                      << "cat.png"
+                                                      << "HOME/cat.png";
+    QTest::newRow("none known: home") << ""
+                                      << ""
+                                      << ""
+                                      << "HOME";
+    QTest::newRow("last folder first") << "elsewhere"
+                                       << "Documents"
+                                       << ""
+                                       << "elsewhere";
+    QTest::newRow("last folder, with a name") << "elsewhere"
+                                              << "Missing"
+                                              << "cat.html"
+                                              << "elsewhere/cat.html";
+}
+
+void TestSaveNames::dialogStart()
+{
+    QFETCH(QString, last);
+    QFETCH(QString, documents);
+    QFETCH(QString, proposed);
+    QFETCH(QString, start);
+    QTemporaryDir base;
+    QVERIFY(QDir(base.path()).mkdir(QStringLiteral("Documents")));
+    const auto inBase = [&base](const QString &name) {
+        return name.isEmpty() ? name : base.filePath(name);
+    };
+    const QString expected =
+        start.startsWith(QLatin1String("HOME")) ? QDir::homePath() + start.mid(4) : inBase(start);
+    QCOMPARE(SaveNames::dialogStart(inBase(last), inBase(documents), proposed), expected);
 }
 
 QTEST_APPLESS_MAIN(TestSaveNames)

@@ -8,13 +8,16 @@
 #include <QAction>
 #include <QColor>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <iterator>
@@ -75,6 +78,8 @@ private slots:
     void styleChoice_data();
     void styleChoice();
     void desktopFileNameIsTheInstalledEntry();
+    void readmeForTheProgramRun_data();
+    void readmeForTheProgramRun();
     void windowGeometryComesFromStoreAndIsNeverWritten_data();
     void windowGeometryComesFromStoreAndIsNeverWritten();
     void titleGivesNameVersionAndPictureSize_data();
@@ -119,12 +124,53 @@ void TestShell::desktopFileNameIsTheInstalledEntry()
     QVERIFY(QFile::exists(QStringLiteral(RUNEPRINT_DESKTOP_ENTRY)));
 }
 
+void TestShell::readmeForTheProgramRun_data()
+{
+    QTest::addColumn<QString>("program");   // folder the program runs from
+    QTest::addColumn<QStringList>("files"); // READMEs that exist
+    QTest::addColumn<QString>("readme");
+
+    const QString source = QStringLiteral("source/README.md");
+    const QString installed = QStringLiteral("usr/share/doc/runeprint/README.md");
+    const QString moved = QStringLiteral("opt/rp/share/doc/runeprint/README.md");
+    QTest::newRow("from the build folder: the source tree's")
+        << "build/src/app" << QStringList{source, installed} << source;
+    QTest::newRow("installed") << "usr/bin" << QStringList{source, installed} << installed;
+    QTest::newRow("installed, then moved")
+        << "opt/rp/bin" << QStringList{installed, moved} << moved;
+    QTest::newRow("run from elsewhere: the installed one")
+        << "home/bin" << QStringList{installed} << installed;
+    QTest::newRow("a folder whose name starts like the build folder's")
+        << "build2/bin" << QStringList{source, installed} << installed;
+    QTest::newRow("none there: where installing puts it")
+        << "home/bin" << QStringList{} << installed;
+}
+
+void TestShell::readmeForTheProgramRun()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, files);
+    QFETCH(QString, readme);
+    const QTemporaryDir root;
+    QVERIFY(root.isValid());
+    for (const QString &file : std::as_const(files)) {
+        QVERIFY(QDir(root.path()).mkpath(QFileInfo(file).path()));
+        QFile written(root.filePath(file));
+        QVERIFY(written.open(QIODevice::WriteOnly));
+    }
+    const ApplicationIdentity::ReadmePlaces places{
+        root.filePath(QStringLiteral("build")), root.filePath(QStringLiteral("source/README.md")),
+        QStringLiteral("../share/doc/runeprint/README.md"),
+        root.filePath(QStringLiteral("usr/share/doc/runeprint/README.md"))};
+    QCOMPARE(ApplicationIdentity::readmeFor(root.filePath(program), places), root.filePath(readme));
+}
+
 void TestShell::windowGeometryComesFromStoreAndIsNeverWritten_data()
 {
     QTest::addColumn<QVariant>("storedPos");
     QTest::addColumn<QVariant>("storedSize");
     QTest::addColumn<QPoint>("position");
-    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("size"); // inside the frame; an empty size: the frame takes the screen
 
     QTest::newRow("first start") << QVariant() << QVariant() << QPoint(200, 200) << QSize(695, 388);
     QTest::newRow("stored") << QVariant(QPoint(10, 20)) << QVariant(QSize(800, 600))
@@ -135,14 +181,13 @@ void TestShell::windowGeometryComesFromStoreAndIsNeverWritten_data()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const int most = std::numeric_limits<int>::max();
     QTest::newRow("largest size the store holds: the screen's area")
-        << QVariant(QPoint(10, 20)) << QVariant(QSize(most, most)) << screen.topLeft()
-        << screen.size();
+        << QVariant(QPoint(10, 20)) << QVariant(QSize(most, most)) << screen.topLeft() << QSize();
     QTest::newRow("30000 x 30000 far away: the screen's area")
         << QVariant(QPoint(-50000, 90000)) << QVariant(QSize(30000, 30000)) << screen.topLeft()
-        << screen.size();
-    QTest::newRow("off every screen: back on the primary one")
+        << QSize();
+    QTest::newRow("off every screen: back on the primary one, frame and all")
         << QVariant(QPoint(screen.right() + 5000, screen.top() + 20)) << QVariant(QSize(700, 400))
-        << QPoint(screen.right() + 1 - 700, screen.top() + 20) << QSize(700, 400);
+        << QPoint() << QSize(700, 400);
 }
 
 void TestShell::windowGeometryComesFromStoreAndIsNeverWritten()
@@ -167,8 +212,16 @@ void TestShell::windowGeometryComesFromStoreAndIsNeverWritten()
     QVERIFY(!window->isVisible());
     showWindow();
     // move() places the frame's corner; the stored size is the size inside the frame.
-    QCOMPARE(window->frameGeometry().topLeft(), position);
-    QCOMPARE(window->size(), size);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (size.isEmpty())
+        QCOMPARE(frame, screen);
+    else
+        QCOMPARE(window->size(), size);
+    if (position.isNull())
+        QCOMPARE(frame.right(), screen.right());
+    else
+        QCOMPARE(frame.topLeft(), position);
 
     window->move(300, 310);
     window->resize(900, 700);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,7 +17,8 @@
 #include <QTimer>
 #include <QUrl>
 
-// The main window's menus: their entries and shortcuts, Exit, and the Help menu's boxes.
+// The main window's menus: their entries and shortcuts, Exit, and the Help menu's boxes. The
+// View menu, between Effects and Help, holds the result view's zoom.
 
 namespace {
 
@@ -69,7 +71,10 @@ void TestShellMenus::menus_data()
                              << QStringList{"&Invert [Ctrl+I] unchecked",
                                             "&Grayscale [Ctrl+G] unchecked", "-",
                                             "&ASCII output unchecked"};
-    QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Help +icon", "&About", "-", "About &Qt"};
+    QTest::newRow("View") << 2 << "&View"
+                          << QStringList{"Zoom &In [Ctrl++]", "Zoom &Out [Ctrl+-]", "-",
+                                         "&Actual Size [Ctrl+0]", "&Fit to Window [Ctrl+9]"};
+    QTest::newRow("Help") << 3 << "&Help" << QStringList{"&Help +icon", "&About", "-", "About &Qt"};
 }
 
 void TestShellMenus::menus()
@@ -79,7 +84,7 @@ void TestShellMenus::menus()
     QFETCH(QStringList, entries);
 
     const QList<QAction *> bar = window->menuBar()->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     const QMenu *shown = bar.at(position)->menu();
     QVERIFY(shown);
     QCOMPARE(shown->title(), title);
@@ -103,6 +108,11 @@ void TestShellMenus::shortcutsTriggerTheirEntries_data()
     QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << "E&xit" << false;
     QTest::newRow("Ctrl+I") << QKeySequence(Qt::CTRL | Qt::Key_I) << "&Invert" << false;
     QTest::newRow("Ctrl+G") << QKeySequence(Qt::CTRL | Qt::Key_G) << "&Grayscale" << false;
+    QTest::newRow("Ctrl++") << QKeySequence(Qt::CTRL | Qt::Key_Plus) << "Zoom &In" << false;
+    QTest::newRow("Ctrl+=") << QKeySequence(Qt::CTRL | Qt::Key_Equal) << "Zoom &In" << false;
+    QTest::newRow("Ctrl+-") << QKeySequence(Qt::CTRL | Qt::Key_Minus) << "Zoom &Out" << false;
+    QTest::newRow("Ctrl+0") << QKeySequence(Qt::CTRL | Qt::Key_0) << "&Actual Size" << false;
+    QTest::newRow("Ctrl+9") << QKeySequence(Qt::CTRL | Qt::Key_9) << "&Fit to Window" << false;
 }
 
 void TestShellMenus::shortcutsTriggerTheirEntries()
@@ -210,9 +220,12 @@ void TestShellMenus::aboutPageShowsVersionAndReadme()
     QVERIFY2(page.endsWith(QStringLiteral("</p>")), qPrintable(page));
     QVERIFY(page.contains(QStringLiteral("Brimble")));
 
-    const QString readme = ApplicationIdentity::installedReadme();
+    // Run from the build folder, the link goes to the source tree's README, which is there.
+    const QString readme = ApplicationIdentity::readme();
     QVERIFY2(QDir::isAbsolutePath(readme), qPrintable(readme));
     QVERIFY(readme.endsWith(QStringLiteral("/README.md")));
+    QVERIFY2(QFileInfo(readme).isFile(), qPrintable(readme));
+    QVERIFY(QFileInfo::exists(QFileInfo(readme).dir().filePath(QStringLiteral("src/app"))));
     const QString link =
         QStringLiteral("<a href=\"%1\">").arg(QUrl::fromLocalFile(readme).toString());
     QVERIFY2(page.contains(link), qPrintable(page));

@@ -11,6 +11,10 @@ class TestZoomRules : public QObject
 private slots:
     void stepped_data();
     void stepped();
+    void fitted_data();
+    void fitted();
+    void percentText_data();
+    void percentText();
     void zoomedSize_data();
     void zoomedSize();
     void sourceRect_data();
@@ -45,6 +49,61 @@ void TestZoomRules::stepped()
     QFETCH(int, steps);
     QFETCH(double, stepped);
     QCOMPARE(ZoomRules::stepped(zoom, steps), stepped);
+}
+
+void TestZoomRules::fitted_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("wide picture: the width decides")
+        << QSize(1000, 500) << QSize(500, 400) << 0.5 << QSize(500, 250);
+    QTest::newRow("tall picture: the height decides")
+        << QSize(300, 1200) << QSize(500, 400) << 1.0 / 3 << QSize(100, 400);
+    QTest::newRow("small picture enlarged")
+        << QSize(100, 50) << QSize(500, 400) << 5.0 << QSize(500, 250);
+    QTest::newRow("already fits exactly")
+        << QSize(500, 400) << QSize(500, 400) << 1.0 << QSize(500, 400);
+    QTest::newRow("odd ratio: rounding stays inside")
+        << QSize(1003, 668) << QSize(777, 555) << 777.0 / 1003 << QSize(777, 517);
+    QTest::newRow("tiny picture: no larger than the largest level")
+        << QSize(2, 2) << QSize(500, 400) << 8.0 << QSize(16, 16);
+    QTest::newRow("huge picture: no smaller than the smallest level")
+        << QSize(64000, 100) << QSize(500, 400) << 1.0 / 32 << QSize(2000, 3);
+    QTest::newRow("empty picture") << QSize(0, 0) << QSize(500, 400) << 1.0 << QSize();
+    QTest::newRow("empty area") << QSize(100, 100) << QSize(0, 0) << 1.0 << QSize(100, 100);
+}
+
+void TestZoomRules::fitted()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, area);
+    QFETCH(double, zoom);
+    QFETCH(QSize, shown);
+    const double fit = ZoomRules::fitted(picture, area);
+    QVERIFY2(qAbs(fit - zoom) < 1e-9, qPrintable(QString::number(fit)));
+    QCOMPARE(ZoomRules::zoomedSize(picture, fit), shown);
+}
+
+void TestZoomRules::percentText_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("two thirds, rounded") << 2.0 / 3 << "67%";
+    QTest::newRow("a third") << 1.0 / 3 << "33%";
+    QTest::newRow("smallest level") << 1.0 / 32 << "3%";
+    QTest::newRow("largest level") << 8.0 << "800%";
+    QTest::newRow("fitted between levels") << 0.7747 << "77%";
+}
+
+void TestZoomRules::percentText()
+{
+    QFETCH(double, zoom);
+    QFETCH(QString, text);
+    QCOMPARE(ZoomRules::percentText(zoom), text);
 }
 
 void TestZoomRules::zoomedSize_data()

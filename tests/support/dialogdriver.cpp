@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 
@@ -38,9 +39,14 @@ static DialogDriver::Seen describe(QWidget *dialog)
     if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
         seen.text = box->text();
         seen.informativeText = box->informativeText();
-    } else if (auto *files = qobject_cast<QFileDialog *>(dialog))
+        seen.textFormat = box->textFormat();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            seen.informativeFormat = label->textFormat();
+    } else if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
         seen.text = files->directory().absolutePath();
-    else if (auto *colours = qobject_cast<QColorDialog *>(dialog))
+        if (auto *nameField = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            seen.fileName = nameField->text();
+    } else if (auto *colours = qobject_cast<QColorDialog *>(dialog))
         seen.text = colours->currentColor().name();
     return seen;
 }

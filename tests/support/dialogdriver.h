@@ -32,6 +32,10 @@ public:
         QString title;     // window title
         QString text;      // message text, file dialog folder, or colour dialog colour (#rrggbb)
         QString informativeText; // a message box's
+        QString fileName;        // what a file dialog's name field holds
+        // How a message box shows its text and informative text.
+        Qt::TextFormat textFormat = Qt::AutoText;
+        Qt::TextFormat informativeFormat = Qt::AutoText;
         bool expected = true;
     };
 

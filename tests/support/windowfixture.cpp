@@ -6,6 +6,7 @@
 #include "testenvironment.h"
 #include "testfiles.h"
 #include "testpictures.h"
+#include "windowcommandline.h"
 #include "windowprobe.h"
 
 #include <QAction>
@@ -71,8 +72,11 @@ void WindowFixture::showWindow()
 void WindowFixture::startWindow(const QStringList &arguments)
 {
     window.reset();
+    WindowCommandLine commandLine;
+    const WindowCommandLine::Outcome outcome = commandLine.parse(arguments);
+    QCOMPARE(outcome.action, WindowCommandLine::Outcome::Run);
     window = std::make_unique<RuneprintConverter>();
-    window->start(arguments);
+    window->start(outcome.picture);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
