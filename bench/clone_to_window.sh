@@ -41,15 +41,25 @@ done
 date +%s.%N
 kill "$runner"
 wait "$runner" 2>/dev/null || true
+# The processor time of run.sh and all it ran (the compilers above all): user, then system.
+times >"$3"
 EOF
 if ! shown="$(xvfb-run -a -s "-screen 0 1600x1000x24" bash "$work/watch.sh" "$work/tree" \
-        "$work/run.log")"; then
+        "$work/run.log" "$work/times")"; then
     echo "run.sh ended without showing the window; its last lines:" >&2
     tail -n 20 "$work/run.log" >&2
     exit 1
 fi
 
 targets="$(grep -cE '^\[[0-9]+/[0-9]+\]' "$work/run.log" || true)"
-awk -v a="$start" -v b="$cloned" -v c="$shown" -v n="$targets" -v cores="$(nproc)" 'BEGIN {
-    printf "clone %.1f s, run.sh to window %.1f s, clone to window %.1f s (%d build steps, %d cores)\n",
-        b - a, c - b, c - a, n, cores }'
+# "times" prints the children's user and system time as 1m2.345s on its second line.
+processor="$(tail -n 1 "$work/times" | awk '{
+    total = 0
+    for (i = 1; i <= 2; ++i) { split($i, t, /[ms]/); total += t[1] * 60 + t[2] }
+    printf "%.0f", total }')"
+load="$(cut -d ' ' -f 1-3 /proc/loadavg)"
+awk -v a="$start" -v b="$cloned" -v c="$shown" -v n="$targets" -v cores="$(nproc)" \
+    -v cpu="$processor" -v load="$load" 'BEGIN {
+    printf "clone %.1f s, run.sh to window %.1f s, clone to window %.1f s\n", b - a, c - b, c - a
+    printf "%d build steps, %d s of processor time, %d cores, load average at the end %s\n",
+        n, cpu, cores, load }'
