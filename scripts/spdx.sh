@@ -29,31 +29,37 @@ tree_files() {
     fi
 }
 
-# The comment form of each kind of file, or nothing for files that carry no licence line.
+# Sets comment to the comment form of a file, given its name and first line, or to nothing for
+# files that carry no licence line.
 comment_of() {
+    comment=""
     case "$1" in
-        *.cpp | *.h | *.c | *.h.in) echo "//" ;;
-        CMakeLists.txt | */CMakeLists.txt | *.cmake | *.cmake.in) echo "#" ;;
-        *.sh | *.bash | .ci/run | debian/rules) echo "#" ;;
-        *) [ -f "$1" ] && head -c 2 "$1" | grep -q '^#!' && echo "#" ;;
+        *.cpp | *.h | *.c | *.h.in) comment="//" ;;
+        CMakeLists.txt | */CMakeLists.txt | *.cmake | *.cmake.in) comment="#" ;;
+        *.sh | *.bash | .ci/run | debian/rules) comment="#" ;;
+        *) [[ "$2" != "#!"* ]] || comment="#" ;;
     esac
 }
 
 missing=0
 while IFS= read -r file; do
     [ -f "$file" ] || continue
-    comment="$(comment_of "$file")" || true
+    # The first lines, read without a process per file: the tree has hundreds.
+    top=()
+    while [ ${#top[@]} -lt 5 ] && IFS= read -r text; do top+=("$text"); done <"$file"
+    top+=("" "")
+    comment_of "$file" "${top[0]}"
     [ -n "$comment" ] || continue
     line="$comment SPDX-License-Identifier: $licence"
     # The line goes first, or second after a "#!" line.
     at=1
-    head -n 1 "$file" | grep -q '^#!' && at=2
-    [ "$(sed -n "${at}p" "$file")" = "$line" ] && continue
-    if $add && ! head -n 5 "$file" | grep -q 'SPDX-License-Identifier'; then
+    [[ "${top[0]}" != "#!"* ]] || at=2
+    [ "${top[$((at - 1))]}" = "$line" ] && continue
+    if $add && [[ "${top[*]}" != *SPDX-License-Identifier* ]]; then
         if [ "$at" -eq 1 ]; then
             { printf '%s\n' "$line"; cat "$file"; } >"$file.spdx"
         else
-            { head -n 1 "$file"; printf '%s\n' "$line"; tail -n +2 "$file"; } >"$file.spdx"
+            { printf '%s\n%s\n' "${top[0]}" "$line"; tail -n +2 "$file"; } >"$file.spdx"
         fi
         # Keeps the file's mode (a script stays executable).
         cat "$file.spdx" >"$file"
