@@ -1,4 +1,4 @@
-// One run prints every performance figure of the conversion; see README.md, "Performance".
+// One run prints every performance figure of the conversion; see docs/performance.md.
 //
 //   runeprint_bench [photo]
 //

@@ -1,16 +1,22 @@
-# Shared by run.sh and test.sh: installs what the build needs, then builds a Release build.
+# Shared by the scripts: installs what the build needs, and builds a preset.
 # Sourced, not run.
 
 RUNEPRINT_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-RUNEPRINT_PACKAGES=(
+# What building and running the two programs needs (run.sh)...
+RUNEPRINT_RUN_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins
     libgl-dev fonts-liberation fontconfig
+    zlib1g-dev
+)
+# ...and what the tests need besides.
+RUNEPRINT_PACKAGES=(
+    "${RUNEPRINT_RUN_PACKAGES[@]}"
     fonts-droid-fallback fonts-noto-color-emoji
     poppler-utils librsvg2-bin desktop-file-utils appstream
-    zlib1g-dev libpng-dev pngcheck
-    util-linux
+    libpng-dev pngcheck
+    util-linux parallel
 )
 
 # Installs the Debian packages that are missing; does nothing when all are there.
