@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times runeprint-cli against Debian's jp2a on one photograph at widths 130, 1000 and 3000,
 # the same work on both sides: the HTML page (runeprint-cli --html against
 # jp2a --colors --htmlls) and the ASCII art (runeprint-cli --ascii against plain jp2a), each

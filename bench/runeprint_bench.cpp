@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run prints every performance figure of the conversion; see docs/performance.md.
 //
 //   runeprint_bench [photo]

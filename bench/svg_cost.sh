@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the SVG costs at the largest width against the page: for each picture (two photographs
 # and a picture of noise, where no two neighbouring cells share a colour), runeprint-cli writes
 # the page and the SVG at width 3000 with the smallest font; the figures are the XML elements

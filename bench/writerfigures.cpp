@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own picture writers against Qt's on the pictures that matter: runeprints of
 // the photograph at widths 1000 and 3000, 6pt, "01" at random with seed 12345. For each width:
 // PngWriter against QImageWriter's PNG at its default setting on the same pixels (time, bytes,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every target of the project compiles with the same strict warnings, made errors unless a
 # distribution's build turns that off.
 option(RUNEPRINT_WARNINGS_AS_ERRORS "Make compiler warnings errors" ON)

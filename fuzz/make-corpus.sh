@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the seed corpus in fuzz/corpus: one small picture of every format the readers know,
 # with a few variants of the common ones, all drawn here by ImageMagick (and, for ICNS, which
 # ImageMagick does not write, a PNG wrapped in an ICNS header). Run once; the files are kept

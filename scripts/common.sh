@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the scripts: installs what the build needs, and builds a preset.
 # Sourced, not run.
 

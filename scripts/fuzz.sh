@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the reading and converting of pictures for SECONDS seconds on every core: installs
 # what is missing, builds the fuzz preset (clang with libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer), then runs the target on a working corpus outside the tree,

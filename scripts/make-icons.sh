@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the PNG icons for Linux desktops from resources/icons/runeprint.svg. The PNGs are kept
 # in the tree, so building needs no SVG renderer: run this after changing the SVG and commit
 # both. Needs rsvg-convert (Debian package librsvg2-bin).

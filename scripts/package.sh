@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of RUNEPRINT Converter from debian/ with dpkg-buildpackage and
 # Debian's build flags, after installing what that needs, and puts the .deb with its .changes
 # and .buildinfo into build/deb. The package's tests are left out (they are test.sh's) unless

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the two programs alone (no tests, benchmarks or fuzz target)
 # in build/run and starts RUNEPRINT Converter, passing its arguments on.
 set -euo pipefail

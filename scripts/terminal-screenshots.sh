@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's terminal screenshots: runeprint-cli's default terminal text of a portrait and a
 # landscape photograph in a 120 x 40 xterm under Xvfb, in full colour and at 256 colours, side
 # by side in docs/terminal.png (portrait) and docs/terminal-landscape.png.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test headless twice: in the Release
 # build, and in a Debug build with AddressSanitizer and UndefinedBehaviorSanitizer (leaks
 # included), which turns reads outside memory, leaks and undefined behaviour into failures.

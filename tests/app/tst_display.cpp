@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resultpixmap.h"
 #include "windowfixture.h"
 #include "windowprobe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convertersettings.h"
 #include "corefixtures.h"
 #include "dialogdriver.h"

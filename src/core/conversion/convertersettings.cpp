@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convertersettings.h"
 
 ConverterSettings ConverterSettings::fromMap(const QMap<QString, QVariant> &map)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rowworkers.h"
 
 RowWorkers::RowWorkers(int workers, int slots, std::function<void(int)> work)

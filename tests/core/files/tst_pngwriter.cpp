@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "corefixtures.h"
 #include "grayscale.h"
 #include "pngwriter.h"
