@@ -152,7 +152,8 @@ public:
     Progress progress(Result result) override
     {
         stage = batch.progress.begin(
-            job, runner.shownPicture(job) + QStringLiteral(": ") + ResultNames::label(result));
+            job, runner.shownPicture(job, QFileInfo(runner.options.jobs[job].picture).fileName()) +
+                     QStringLiteral(": ") + ResultNames::label(result));
         Progress progress = batch.progress.progress(stage);
         progress.stopRequested = [this] { return runner.stopped(); };
         return progress;
@@ -192,9 +193,10 @@ private:
         if (error == ConversionError::None)
             return true;
         written = false;
-        runner.settleOutputs(job, int(std::count_if(
-                                      outputs.begin(), outputs.end(),
-                                      [&](const OutputTarget &output) { return output.kind == result; })));
+        runner.settleOutputs(
+            job, int(std::count_if(outputs.begin(), outputs.end(), [&](const OutputTarget &output) {
+                return output.kind == result;
+            })));
         if (error == ConversionError::EmptyGrid || error == ConversionError::TooManyCharacters) {
             if (!gridReported)
                 runner.fail(job, makingOrder(result),
@@ -545,8 +547,8 @@ void JobRunner::fail(int job, int order, const QString &problem) const
     const QString detail =
         note.isEmpty() || problem.contains(note) ? QString() : QStringLiteral(" (%1)").arg(note);
     const std::lock_guard<std::mutex> lock(batch->mutex);
-    batch->jobs[size_t(job)].lines.push_back(
-        {order, shownPicture(job) + QStringLiteral(": ") + problem + detail});
+    batch->jobs[size_t(job)].lines.push_back({order, shownPicture(job, options.jobs[job].picture) +
+                                                         QStringLiteral(": ") + problem + detail});
 }
 
 void JobRunner::setStandardInput(QIODevice *device)
@@ -559,15 +561,10 @@ void JobRunner::setReaderGoneCheck(std::function<bool()> check)
     readerGone = std::move(check);
 }
 
-QString JobRunner::shownPicture(const ConversionJob &job, const QString &name)
+QString JobRunner::shownPicture(int job, const QString &name) const
 {
-    return job.picture == QLatin1String("-") ? QStringLiteral("standard input")
-                                             : ShownNames::name(name);
-}
-
-QString JobRunner::shownPicture(int job) const
-{
-    return shownPicture(options.jobs[job], options.jobs[job].picture);
+    return options.jobs[job].picture == QLatin1String("-") ? QStringLiteral("standard input")
+                                                           : ShownNames::name(name);
 }
 
 // The whole of standard input, as long as it stays within the limit of a decoded picture:

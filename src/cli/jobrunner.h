@@ -51,9 +51,6 @@ public:
     // more written and nothing reported, as the shell's tools end.
     void setReaderGoneCheck(std::function<bool()> readerGone);
 
-    // The picture's name as the lines show it: `name`, or "standard input" for "-".
-    static QString shownPicture(const ConversionJob &job, const QString &name);
-
     // Runs every job; returns the exit code.
     int run();
 
@@ -71,8 +68,9 @@ private:
     void fail(int job, int order, const QString &problem) const;
     QImage readStandardInput(QString *problem) const;
     bool goneReader() const { return readerGone && readerGone(); }
-    // The picture's name as this job's lines show it.
-    QString shownPicture(int job) const;
+    // The job's picture as the lines and the bar show it: `name` (its path or file name), or
+    // "standard input" for "-".
+    QString shownPicture(int job, const QString &name) const;
     // Outputs of the job written, or reported as failed.
     void settleOutputs(int job, int count) const;
 
