@@ -88,7 +88,7 @@ public:
         int writing = 0; // results made and not yet written
         bool finished = false;
         bool written = true;
-        int settled = 0; // outputs written or reported as failed; a stop left out the others
+        int outputsDone = 0; // outputs written or reported as failed; a stop left out the others
         std::vector<Line> lines;
     };
     struct Candidate
@@ -193,7 +193,7 @@ private:
         if (error == ConversionError::None)
             return true;
         written = false;
-        runner.settleOutputs(
+        runner.countOutputsDone(
             job, int(std::count_if(outputs.begin(), outputs.end(), [&](const OutputTarget &output) {
                 return output.kind == result;
             })));
@@ -336,7 +336,8 @@ int JobRunner::run()
     // A stop that came after the last result took its place left nothing out.
     bool leftOut = false;
     for (int job = 0; job < jobCount; ++job)
-        leftOut = leftOut || shared.jobs[size_t(job)].settled < options.jobs[job].outputs.size();
+        leftOut =
+            leftOut || shared.jobs[size_t(job)].outputsDone < options.jobs[job].outputs.size();
     if (stopping && leftOut) {
         report(QStringLiteral("interrupted"));
         return ExitInterrupted;
@@ -436,7 +437,7 @@ bool JobRunner::convert(int job)
         return false;
     const QImage picture = openPicture(job);
     if (picture.isNull()) {
-        settleOutputs(job, int(options.jobs[job].outputs.size()));
+        countOutputsDone(job, int(options.jobs[job].outputs.size()));
         return false;
     }
     Conversion conversion(&picture, options.settings,
@@ -505,14 +506,14 @@ bool JobRunner::writeOut(const PendingWrite &write)
     batch->standardOutputBusy = false;
     // Once in place a result counts as written, whatever stop came after.
     if (outcome.written()) {
-        settleOutputs(write.job, 1);
+        countOutputsDone(write.job, 1);
         return true;
     }
     if (!stopped()) {
         fail(write.job, write.order,
              QStringLiteral("cannot write %1: %2")
                  .arg(ShownNames::name(write.output.path), ShownNames::oneLine(outcome.reason)));
-        settleOutputs(write.job, 1);
+        countOutputsDone(write.job, 1);
     }
     return false;
 }
@@ -593,8 +594,8 @@ QImage JobRunner::readStandardInput(QString *problem) const
     return PictureFile::fromData(data, problem);
 }
 
-void JobRunner::settleOutputs(int job, int count) const
+void JobRunner::countOutputsDone(int job, int count) const
 {
     const std::lock_guard<std::mutex> lock(batch->mutex);
-    batch->jobs[size_t(job)].settled += count;
+    batch->jobs[size_t(job)].outputsDone += count;
 }

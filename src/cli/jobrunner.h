@@ -72,7 +72,7 @@ private:
     // "standard input" for "-".
     QString shownPicture(int job, const QString &name) const;
     // Outputs of the job written, or reported as failed.
-    void settleOutputs(int job, int count) const;
+    void countOutputsDone(int job, int count) const;
 
     const CliOptions &options;
     ResultWriter &writer;
