@@ -450,7 +450,8 @@ bool JobRunner::convert(int job)
         conversion.setWidth(conversion.widthFitting(options.fit, options.jobs[job].wanted()));
     JobSink sink(*this, job);
     conversion.run(options.jobs[job].wanted(), sink);
-    return sink.written && !stopped();
+    // A stop that came after the results were made is counted by the outputs done, not here.
+    return sink.written;
 }
 
 // The picture as the window holds it once it is open and its effects are on.
