@@ -18,6 +18,7 @@ RUNEPRINT_PACKAGES=(
     poppler-utils librsvg2-bin desktop-file-utils appstream
     libpng-dev pngcheck
     util-linux parallel
+    python3-pil
 )
 
 # Installs the Debian packages that are missing; does nothing when all are there.
