@@ -119,7 +119,17 @@ OptionParser::OptionParser()
            QStringLiteral("Fits every result into COLS columns and ROWS rows, as --width COLS "
                           "--height ROWS does; the terminal text counts the columns its "
                           "characters take."),
-           QStringLiteral("COLSxROWS"))
+           QStringLiteral("COLSxROWS")),
+      frame(QStringLiteral("frame"),
+            QStringLiteral("The frame of an animated GIF or WebP that the JPEG, BMP, SVG, HTML "
+                           "and ASCII art show, counted from 1 (default: 1). Terminal text and "
+                           "PNG play every frame."),
+            QStringLiteral("n")),
+      loops(QStringLiteral("loops"),
+            QStringLiteral("How many times an animation plays on the terminal and in an "
+                           "animated PNG; 0 plays it until interrupted (default: as its file "
+                           "says)."),
+            QStringLiteral("n"))
 {
     parser.setApplicationDescription(
         QStringLiteral("Turns pictures into runeprints, as RUNEPRINT Converter's \"Convert!\" "
