@@ -16,9 +16,8 @@ RUNEPRINT_PACKAGES=(
     "${RUNEPRINT_RUN_PACKAGES[@]}"
     fonts-droid-fallback fonts-noto-color-emoji
     poppler-utils librsvg2-bin desktop-file-utils appstream
-    libpng-dev pngcheck
+    libpng-dev pngcheck python3-pil
     util-linux parallel
-    python3-pil
 )
 
 # Installs the Debian packages that are missing; does nothing when all are there.

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "picturewriter.h"
 #include "pictureoutput.h"
+#include "picturewriter.h"
 
 #include <QSize>
 #include <QtGlobal>
 
 #include <utility>
+#include <vector>
 
 class QImage;
 class QIODevice;
+struct PngLayout;
 
 // Writes an animated PNG (APNG) a frame at a time, with the program's own PNG encoder: each
 // frame's lines are packed, filtered and compressed a band at a time on all processor cores,
@@ -58,21 +60,25 @@ public:
     static int defaultThreads();
 
     // The delay as the fraction of a second APNG stores (numerator, denominator): exact
-    // whenever it fits in 16 bits each, else the nearest that does. Negative delays are 0.
+    // whenever it fits in 16 bits each, else within half of the denominator's part of a second
+    // (about 3 ms for a delay of 3 minutes), up to 65535 seconds. Negative delays are 0.
     static std::pair<quint16, quint16> delayFraction(int delayMs);
 
 private:
-    bool writeFileStart(const QImage &firstFrame);
+    bool writeFileStart(const QImage &firstFrame, const PngLayout &layout);
     bool writeFrameControl(int delayMs);
+    std::vector<unsigned char> animationControl(int frameCount) const;
+    bool correctFrameCount();
 
     int threads = 1;
+    QIODevice *target = nullptr;
     PictureOutput output{nullptr};
     QSize size;
     bool alpha = false;
     int announced = 0;
     int loopCount = 0;
     int frames = 0;
-    quint32 sequence = 0;       // the next chunk's sequence number
-    qint64 frameCountAt = -1;   // where acTL's frame count is on the device, when it can seek
-    bool broken = true;         // no animation begun, or a failure ended it
+    quint32 sequence = 0;     // the next chunk's sequence number
+    qint64 frameCountAt = -1; // where acTL's frame count is on the device, when it can seek
+    bool broken = true;       // no animation begun, or a failure ended it
 };

@@ -11,6 +11,7 @@
 #include <cstring>
 
 static const char idat[4] = {'I', 'D', 'A', 'T'};
+static const char fdat[4] = {'f', 'd', 'A', 'T'};
 
 static unsigned long crcOf(unsigned long crc, const unsigned char *data, size_t bytes)
 {
@@ -26,7 +27,7 @@ static void putBigEndian(std::vector<unsigned char> &out, size_t at, quint32 val
 }
 
 bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
-                            const PngPalette *palette, int band)
+                            const PngPalette *palette, int band, std::optional<quint32> sequence)
 {
     const int first = band * layout.bandLines;
     const int end = std::min(first + layout.bandLines, layout.height);
@@ -35,13 +36,18 @@ bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
     dataAdler = BandDeflater::adler32(filtered.data() + dictionaryBytes, dataBytes());
 
     // The length goes first, known once the data is.
-    if (bytes.size() < 8 + sizeof BandDeflater::streamHeader)
-        bytes.resize(8 + sizeof BandDeflater::streamHeader);
-    std::copy(idat, idat + 4, bytes.begin() + 4);
+    if (bytes.size() < 12 + sizeof BandDeflater::streamHeader)
+        bytes.resize(12 + sizeof BandDeflater::streamHeader);
+    const char *type = sequence ? fdat : idat;
+    std::copy(type, type + 4, bytes.begin() + 4);
     length = 8;
+    if (sequence) {
+        qToBigEndian(*sequence, bytes.data() + 8);
+        length += 4;
+    }
     if (band == 0) {
         std::copy(std::begin(BandDeflater::streamHeader), std::end(BandDeflater::streamHeader),
-                  bytes.begin() + 8);
+                  bytes.data() + length);
         length += sizeof BandDeflater::streamHeader;
     }
     if (!deflater.compress(filtered.data(), dictionaryBytes, filtered.data() + dictionaryBytes,
