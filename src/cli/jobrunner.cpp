@@ -559,9 +559,9 @@ bool JobRunner::convertStill(int job, AnimationReader &frames, quint32 seed, int
         if (!isAnimated(output))
             wanted |= output.kind;
     }
-    const int stillCount = int(std::count_if(
-        conversion.outputs.begin(), conversion.outputs.end(),
-        [](const OutputTarget &output) { return !isAnimated(output); }));
+    const int stillCount =
+        int(std::count_if(conversion.outputs.begin(), conversion.outputs.end(),
+                          [](const OutputTarget &output) { return !isAnimated(output); }));
     FrameConverter converter = frameConverter(seed, width);
     frames.rewind();
     AnimationReader::Frame frame;
@@ -609,8 +609,7 @@ public:
 } // namespace
 
 // Terminal text or an animated PNG of every frame, written a frame at a time.
-bool JobRunner::writeAnimated(int job, int output, AnimationReader &frames, quint32 seed,
-                              int width)
+bool JobRunner::writeAnimated(int job, int output, AnimationReader &frames, quint32 seed, int width)
 {
     const OutputTarget &target = options.jobs[job].outputs[output];
     FrameConverter converter = frameConverter(seed, width);
@@ -621,8 +620,7 @@ bool JobRunner::writeAnimated(int job, int output, AnimationReader &frames, quin
     std::optional<ConversionError> makingError;
     const auto makeFrame = [&](const QImage &picture, Result kind, FrameSink &sink) {
         converter.convert(picture, kind, sink);
-        const ConversionError error =
-            kind == Result::Ansi ? sink.text.error : sink.picture.error;
+        const ConversionError error = kind == Result::Ansi ? sink.text.error : sink.picture.error;
         if (error != ConversionError::None && !stopped())
             makingError = error;
         return error == ConversionError::None && !stopped();
@@ -637,17 +635,17 @@ bool JobRunner::writeAnimated(int job, int output, AnimationReader &frames, quin
             bar->clear();
     }
     const int stage = batch->progress.begin(
-        job, toStandardOutput
-                 ? QString()
-                 : QStringLiteral("writing %1")
-                       .arg(ShownNames::name(QFileInfo(target.path).fileName())));
+        job, toStandardOutput ? QString()
+                              : QStringLiteral("writing %1")
+                                    .arg(ShownNames::name(QFileInfo(target.path).fileName())));
     Progress progress = batch->progress.progress(stage);
     progress.stopRequested = stop;
 
     ResultWriter::Outcome outcome;
     if (target.kind == Result::Ansi) {
         outcome = writer.writeTextPieces(
-            target.path, frames.frameCount(), [&](QByteArray &piece) {
+            target.path, frames.frameCount(),
+            [&](QByteArray &piece) {
                 AnimationReader::Frame frame;
                 if (!frames.next(frame))
                     return true; // a null piece: the end

@@ -138,10 +138,10 @@ OptionParser::OptionParser()
                                  QStringLiteral("The pictures to convert."),
                                  QStringLiteral("picture..."));
     const QList<QCommandLineOption> options{
-        png,       jpg,        bmp,     image,      svg,          html,   ansi,
-        ascii,     outDir,     formats, characters, sequence,     random, fontSize,
-        width,     background, invert,  grayscale,  seed,         quiet,  jobs,   colors,
-        cellRatio, height,     size,    frame,      loops,        helpOption, versionOption};
+        png,    jpg,       bmp,        image,      svg,          html,     ansi,      ascii,
+        outDir, formats,   characters, sequence,   random,       fontSize, width,     background,
+        invert, grayscale, seed,       quiet,      jobs,         colors,   cellRatio, height,
+        size,   frame,     loops,      helpOption, versionOption};
     parser.addOptions(options);
     for (const QCommandLineOption &option : options) {
         for (const QString &name : option.names()) {
@@ -357,11 +357,11 @@ QString OptionParser::readOutputs(CliOptions &options) const
         options.jobs = {ConversionJob{pictures.constFirst(), named}};
     }
     if (parser.isSet(frame)) {
-        const bool still = std::any_of(
-            options.jobs.constFirst().outputs.begin(), options.jobs.constFirst().outputs.end(),
-            [](const OutputTarget &output) {
-                return output.kind != Result::Ansi && output.pictureFormat != "png";
-            });
+        const bool still =
+            std::any_of(options.jobs.constFirst().outputs.begin(),
+                        options.jobs.constFirst().outputs.end(), [](const OutputTarget &output) {
+                            return output.kind != Result::Ansi && output.pictureFormat != "png";
+                        });
         if (!still)
             return QStringLiteral("--frame picks the frame of a JPEG, BMP, SVG, HTML or ASCII "
                                   "art; terminal text and PNG play every frame");

@@ -96,8 +96,8 @@ TerminalPlayer::Ending TerminalPlayer::play(const NextFrame &nextFrame)
             changed.notify_all();
         }
         while (Clock::now() < due && !stop())
-            std::this_thread::sleep_for(std::min<Clock::duration>(due - Clock::now(),
-                                                                  stopCheckInterval));
+            std::this_thread::sleep_for(
+                std::min<Clock::duration>(due - Clock::now(), stopCheckInterval));
         if (stop())
             break;
         const QByteArray bytes =

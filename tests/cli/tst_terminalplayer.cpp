@@ -12,8 +12,7 @@ namespace {
 
 // Frames "0\n", "1\n1\n", ... each of its number's rows, shown for `delays`; `makeMs` is how
 // long each takes to make.
-TerminalPlayer::NextFrame framesOf(const QList<int> &delays, const QList<int> &makeMs,
-                                   int *made)
+TerminalPlayer::NextFrame framesOf(const QList<int> &delays, const QList<int> &makeMs, int *made)
 {
     return [=](TerminalPlayer::Frame &frame) {
         if (*made >= delays.size())
@@ -129,8 +128,7 @@ void TestTerminalPlayer::stopEndsAtOnceAndTidies()
     });
     QElapsedTimer clock;
     clock.start();
-    const TerminalPlayer::Ending ending =
-        player.play(framesOf({100, 5000, 5000, 5000}, {}, &made));
+    const TerminalPlayer::Ending ending = player.play(framesOf({100, 5000, 5000, 5000}, {}, &made));
     const qint64 took = clock.elapsed();
     stopper.join();
     QCOMPARE(ending, TerminalPlayer::Ending::Stopped);

@@ -31,4 +31,23 @@ QString make(const QString &path, const char *format, QSize size, int loop,
     return ran ? path : QString();
 }
 
+Apng readApng(const QString &path, const QString &folder)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(RUNEPRINT_READ_APNG), path, folder});
+    Apng apng;
+    if (!python.waitForFinished(120000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0) {
+        apng.problem = QString::fromUtf8(python.readAllStandardError()) + python.errorString();
+        return apng;
+    }
+    const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');
+    apng.frames = lines.value(0).toInt();
+    apng.loop = lines.value(1).toInt();
+    for (qsizetype line = 2; line < lines.size(); ++line)
+        apng.delays << lines.at(line).toInt();
+    return apng;
+}
+
 } // namespace TestAnimations

@@ -19,4 +19,14 @@ QRgb colour(int index);
 QString make(const QString &path, const char *format, QSize size, int loop,
              const QList<int> &delays, QString *problem = nullptr);
 
+// An animated PNG as Pillow reads it: its frames (from 1) saved beside it, in `folder`.
+struct Apng
+{
+    int frames = 0;
+    int loop = -1; // the plays, 0 for ever
+    QList<int> delays;
+    QString problem; // Pillow's reason when it could not read the file
+};
+Apng readApng(const QString &path, const QString &folder);
+
 } // namespace TestAnimations

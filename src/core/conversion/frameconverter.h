@@ -19,7 +19,8 @@
 class FrameConverter
 {
 public:
-    FrameConverter(const ConverterSettings &settings, const Choices::Effects &effects, quint32 seed);
+    FrameConverter(const ConverterSettings &settings, const Choices::Effects &effects,
+                   quint32 seed);
 
     // As Conversion's. Without a cell, the first frame measures it for the rest.
     void setCell(const CellMetrics &cell);

@@ -86,12 +86,11 @@ void TestAnimationReader::framesDelaysAndPlays_data()
     QTest::addColumn<int>("plays");
 
     // GIF counts the plays after the first; WebP all of them.
-    QTest::newRow("GIF, 2 more plays") << QByteArray("GIF") << 2 << QList<int>{50, 120, 80, 200}
-                                       << 3;
+    QTest::newRow("GIF, 2 more plays")
+        << QByteArray("GIF") << 2 << QList<int>{50, 120, 80, 200} << 3;
     QTest::newRow("GIF, for ever") << QByteArray("GIF") << 0 << QList<int>{30, 60, 90} << 0;
     QTest::newRow("GIF, no loop given") << QByteArray("GIF") << -1 << QList<int>{100, 40} << 1;
-    QTest::newRow("WebP, 2 plays") << QByteArray("WEBP") << 2 << QList<int>{50, 120, 80, 200}
-                                   << 2;
+    QTest::newRow("WebP, 2 plays") << QByteArray("WEBP") << 2 << QList<int>{50, 120, 80, 200} << 2;
     QTest::newRow("WebP, for ever") << QByteArray("WEBP") << 0 << QList<int>{70, 70, 140} << 0;
 }
 
