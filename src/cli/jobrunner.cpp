@@ -49,6 +49,22 @@ int writingOrder(Result result, int output)
     return makingOrder(result) + 1 + output;
 }
 
+// Why a result could not be made. A grid that is empty or too large is a fault of the picture
+// at this width, whichever result it stops.
+QString makingProblem(ConversionError error, Result result)
+{
+    if (error == ConversionError::EmptyGrid)
+        return QStringLiteral("the picture gives no characters at this width; use a larger "
+                              "--width");
+    if (error == ConversionError::TooManyCharacters)
+        return QStringLiteral("the picture gives too many characters at this width (more than "
+                              "%1 rows or %2 in all); use a smaller --width")
+            .arg(GridRules::GridSideLimit)
+            .arg(GridRules::GridCellLimit);
+    return QStringLiteral("cannot make %1: %2; try a smaller --width or --font-size")
+        .arg(ResultNames::described(result), QLatin1String(conversionErrorReason(error)));
+}
+
 // The stages of a job on the progress bar: each result made and each file written.
 int stagesOf(const ConversionJob &job)
 {
@@ -202,25 +218,11 @@ private:
             job, int(std::count_if(outputs.begin(), outputs.end(), [&](const OutputTarget &output) {
                 return output.kind == result && takes(output);
             })));
-        if (error == ConversionError::EmptyGrid || error == ConversionError::TooManyCharacters) {
-            if (!gridReported)
-                runner.fail(job, makingOrder(result),
-                            error == ConversionError::EmptyGrid
-                                ? QStringLiteral("the picture gives no characters at this "
-                                                 "width; use a larger --width")
-                                : QStringLiteral("the picture gives too many characters at "
-                                                 "this width (more than %1 rows or %2 in "
-                                                 "all); use a smaller --width")
-                                      .arg(GridRules::GridSideLimit)
-                                      .arg(GridRules::GridCellLimit));
-            gridReported = true;
-        } else {
-            runner.fail(job, makingOrder(result),
-                        QStringLiteral("cannot make %1: %2; try a smaller --width or "
-                                       "--font-size")
-                            .arg(ResultNames::described(result),
-                                 QLatin1String(conversionErrorReason(error))));
-        }
+        const bool gridFault =
+            error == ConversionError::EmptyGrid || error == ConversionError::TooManyCharacters;
+        if (!gridFault || !gridReported)
+            runner.fail(job, makingOrder(result), makingProblem(error, result));
+        gridReported = gridReported || gridFault;
         return false;
     }
 
@@ -698,10 +700,7 @@ bool JobRunner::writeAnimated(int job, int output, AnimationReader &frames, quin
     if (stopped())
         return false;
     if (makingError)
-        fail(job, makingOrder(target.kind),
-             QStringLiteral("cannot make %1: %2; try a smaller --width or --font-size")
-                 .arg(ResultNames::described(target.kind),
-                      QLatin1String(conversionErrorReason(*makingError))));
+        fail(job, makingOrder(target.kind), makingProblem(*makingError, target.kind));
     else
         fail(job, writingOrder(target.kind, output),
              QStringLiteral("cannot write %1: %2")
@@ -751,10 +750,7 @@ bool JobRunner::playAnimation(int job, int outputIndex, AnimationReader &frames,
     if (ending == TerminalPlayer::Ending::Stopped || stopped())
         return false;
     if (makingError) {
-        fail(job, makingOrder(target.kind),
-             QStringLiteral("cannot make %1: %2; try a smaller --width or --font-size")
-                 .arg(ResultNames::described(target.kind),
-                      QLatin1String(conversionErrorReason(*makingError))));
+        fail(job, makingOrder(target.kind), makingProblem(*makingError, target.kind));
     } else if (ending == TerminalPlayer::Ending::Failed) {
         fail(job, writingOrder(target.kind, outputIndex),
              QStringLiteral("cannot write %1: %2")
