@@ -586,9 +586,9 @@ bool JobRunner::convertStill(int job, AnimationReader &frames, quint32 seed, int
     return false;
 }
 
-// Collects the one result of a frame.
 namespace {
 
+// Keeps the one result of a frame.
 class FrameSink : public ResultSink
 {
 public:
