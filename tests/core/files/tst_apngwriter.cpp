@@ -161,24 +161,34 @@ void TestApngWriter::initTestCase()
 void TestApngWriter::readsBackFrameByFrame_data()
 {
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QImage::Format>("format");
     QTest::addColumn<bool>("translucent");
     QTest::addColumn<QList<int>>("delays");
     QTest::addColumn<int>("loops");
     QTest::addColumn<int>("threads");
 
+    const QSize small(37, 23);
+    const QSize banded(1000, 1500);
     QTest::newRow("opaque, for ever")
-        << QSize(37, 23) << false << QList<int>{100, 40, 1234} << 0 << 1;
+        << small << QImage::Format_RGB32 << false << QList<int>{100, 40, 1234} << 0 << 1;
+    QTest::newRow("opaque premultiplied, as runeprints are")
+        << small << QImage::Format_ARGB32_Premultiplied << false << QList<int>{100, 40} << 0 << 1;
     QTest::newRow("translucent, three times")
-        << QSize(37, 23) << true << QList<int>{20, 0, 65535, 7} << 3 << 1;
-    QTest::newRow("one frame") << QSize(5, 4) << false << QList<int>{500} << 1 << 1;
-    QTest::newRow("bands, one thread") << QSize(1000, 1500) << true << QList<int>{30, 60} << 0 << 1;
+        << small << QImage::Format_ARGB32 << true << QList<int>{20, 0, 65535, 7} << 3 << 1;
+    QTest::newRow("translucent premultiplied")
+        << small << QImage::Format_ARGB32_Premultiplied << true << QList<int>{20, 30} << 1 << 1;
+    QTest::newRow("one frame") << QSize(5, 4) << QImage::Format_RGB32 << false << QList<int>{500}
+                               << 1 << 1;
+    QTest::newRow("bands, one thread")
+        << banded << QImage::Format_ARGB32 << true << QList<int>{30, 60} << 0 << 1;
     QTest::newRow("bands, four threads")
-        << QSize(1000, 1500) << false << QList<int>{30, 60, 90} << 2 << 4;
+        << banded << QImage::Format_RGB32 << false << QList<int>{30, 60, 90} << 2 << 4;
 }
 
 void TestApngWriter::readsBackFrameByFrame()
 {
     QFETCH(QSize, size);
+    QFETCH(QImage::Format, format);
     QFETCH(bool, translucent);
     QFETCH(QList<int>, delays);
     QFETCH(int, loops);
@@ -190,9 +200,12 @@ void TestApngWriter::readsBackFrameByFrame()
     ApngWriter writer(threads);
     QVERIFY2(writer.begin(&buffer, size, translucent, int(delays.size()), loops),
              qPrintable(writer.errorString()));
-    for (int index = 0; index < delays.size(); ++index)
-        QVERIFY2(writer.writeFrame(frameOf(size, index, translucent), delays[index]),
-                 qPrintable(writer.errorString()));
+    QList<QImage> expected;
+    for (int index = 0; index < delays.size(); ++index) {
+        const QImage frame = frameOf(size, index, translucent).convertToFormat(format);
+        expected.append(frame.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY2(writer.writeFrame(frame, delays[index]), qPrintable(writer.errorString()));
+    }
     QVERIFY2(writer.finish(), qPrintable(writer.errorString()));
     QCOMPARE(writer.framesWritten(), delays.size());
 
@@ -205,9 +218,7 @@ void TestApngWriter::readsBackFrameByFrame()
     QCOMPARE(durations.size(), delays.size());
     for (int index = 0; index < delays.size(); ++index) {
         QCOMPARE(durations[index].toDouble(), double(delays[index]));
-        const QString problem =
-            difference(reading.frames[index],
-                       frameOf(size, index, translucent).convertToFormat(QImage::Format_ARGB32));
+        const QString problem = difference(reading.frames[index], expected[index]);
         QVERIFY2(problem.isEmpty(),
                  qPrintable(QStringLiteral("frame %1: %2").arg(index).arg(problem)));
     }
@@ -218,9 +229,7 @@ void TestApngWriter::readsBackFrameByFrame()
              qPrintable(report));
 
     const QImage first = QImage::fromData(apng, "png");
-    const QString problem =
-        difference(first.convertToFormat(QImage::Format_ARGB32),
-                   frameOf(size, 0, translucent).convertToFormat(QImage::Format_ARGB32));
+    const QString problem = difference(first.convertToFormat(QImage::Format_ARGB32), expected[0]);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
