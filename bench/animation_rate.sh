@@ -81,12 +81,15 @@ while True:
         arrivals.append(now)
     arrivals.extend([now] * found)
     pending = (pending + data)[-16:]
-os.waitpid(pid, 0)
+_, _, usage = os.wait4(pid, 0)
 gaps = [b - a for a, b in zip(arrivals, arrivals[1:])]
 late = max(sum(gaps[:i + 1]) - 0.040 * (i + 1) for i in range(len(gaps)))
 print("frames shown: %d, %.1f frames/s over %.2f s (the file: 25.0 frames/s, %.2f s)"
       % (len(arrivals), len(gaps) / sum(gaps), sum(gaps), 0.040 * len(gaps)))
 print("latest frame: %.1f ms behind the file's time; longest gap %.1f ms"
       % (late * 1000, max(gaps) * 1000))
+# Processor time well below the 40 ms of a frame: what is missing is the machine's load.
+print("processor time: %.1f ms a frame (user + system, all threads)"
+      % ((usage.ru_utime + usage.ru_stime) * 1000 / len(arrivals)))
 PYTHON
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -19,6 +19,9 @@ const QByteArray tidyUp("\x1b[0m\x1b[?25h");
 constexpr size_t framesAhead = 2;
 // How often a frame being shown asks whether to stop.
 constexpr std::chrono::milliseconds stopCheckInterval(10);
+// A frame later than this (the program was suspended, the machine is too busy) starts the
+// timeline again from itself rather than have the frames after it race to catch up.
+constexpr qint64 catchUpLimitMs = 1000;
 
 } // namespace
 
@@ -39,6 +42,11 @@ QByteArray TerminalPlayer::drawn(const QByteArray &frame, int rowsAbove)
 int TerminalPlayer::shownDelay(int delayMs)
 {
     return delayMs <= 10 ? 100 : delayMs;
+}
+
+qint64 TerminalPlayer::nextDueMs(qint64 dueMs, qint64 shownAtMs, int delayMs)
+{
+    return (shownAtMs - dueMs > catchUpLimitMs ? shownAtMs : dueMs) + shownDelay(delayMs);
 }
 
 bool TerminalPlayer::write(const QByteArray &bytes)
@@ -81,7 +89,12 @@ TerminalPlayer::Ending TerminalPlayer::play(const NextFrame &nextFrame)
     const auto stop = [&] { return stopRequested && stopRequested(); };
     Ending ending = Ending::Played;
     int rowsAbove = 0;
-    Clock::time_point due = Clock::now();
+    const Clock::time_point start = Clock::now();
+    const auto sinceStart = [&] {
+        return qint64(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    };
+    qint64 dueMs = 0;
     bool cursorHidden = false;
     for (;;) {
         Frame frame;
@@ -95,22 +108,22 @@ TerminalPlayer::Ending TerminalPlayer::play(const NextFrame &nextFrame)
             ready.pop_front();
             changed.notify_all();
         }
-        while (Clock::now() < due && !stop())
+        for (qint64 now = sinceStart(); now < dueMs && !stop(); now = sinceStart())
             std::this_thread::sleep_for(
-                std::min<Clock::duration>(due - Clock::now(), stopCheckInterval));
+                std::min(std::chrono::milliseconds(dueMs - now), stopCheckInterval));
         if (stop())
             break;
-        const QByteArray bytes =
-            (cursorHidden ? QByteArray() : hideCursor) + drawn(frame.text, rowsAbove);
+        const bool first = !cursorHidden;
+        const QByteArray bytes = (first ? hideCursor : QByteArray()) + drawn(frame.text, rowsAbove);
         cursorHidden = true;
         if (!write(bytes)) {
             ending = Ending::Failed;
             break;
         }
         rowsAbove = frame.rows;
-        // A late frame moves the ones after it: each is shown for its whole delay.
-        due = std::max(due, Clock::now() - stopCheckInterval) +
-              std::chrono::milliseconds(shownDelay(frame.delayMs));
+        // The timeline starts when the first frame shows.
+        const qint64 shownAtMs = sinceStart();
+        dueMs = nextDueMs(first ? shownAtMs : dueMs, shownAtMs, frame.delayMs);
     }
     if (ending == Ending::Played && stop())
         ending = Ending::Stopped;

@@ -39,6 +39,8 @@ private slots:
     void drawn();
     void shownDelay_data();
     void shownDelay();
+    void nextDue_data();
+    void nextDue();
     void framesInOrderForTheirDelays();
     void lateFramesShownLateNotLeftOut();
     void stopEndsAtOnceAndTidies();
@@ -75,6 +77,31 @@ void TestTerminalPlayer::shownDelay()
     QFETCH(int, delay);
     QFETCH(int, shown);
     QCOMPARE(TerminalPlayer::shownDelay(delay), shown);
+}
+
+void TestTerminalPlayer::nextDue_data()
+{
+    QTest::addColumn<qint64>("due");
+    QTest::addColumn<qint64>("shownAt");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<qint64>("next");
+    QTest::newRow("on time") << qint64(400) << qint64(400) << 40 << qint64(440);
+    QTest::newRow("a little late: the next one sooner")
+        << qint64(400) << qint64(425) << 40 << qint64(440);
+    QTest::newRow("later than its delay: the next one at once")
+        << qint64(400) << qint64(470) << 40 << qint64(440);
+    QTest::newRow("a second late: the timeline again from it")
+        << qint64(400) << qint64(1401) << 40 << qint64(1441);
+    QTest::newRow("a delay of none") << qint64(400) << qint64(400) << 0 << qint64(500);
+}
+
+void TestTerminalPlayer::nextDue()
+{
+    QFETCH(qint64, due);
+    QFETCH(qint64, shownAt);
+    QFETCH(int, delay);
+    QFETCH(qint64, next);
+    QCOMPARE(TerminalPlayer::nextDueMs(due, shownAt, delay), next);
 }
 
 void TestTerminalPlayer::framesInOrderForTheirDelays()
