@@ -72,7 +72,7 @@ _runeprint_cli()
             COMPREPLY=($(compgen -W '1/2' -- "$cur"))
             return
             ;;
-        --characters | --width | --seed | --height | --size | -!(-*)[cw])
+        --characters | --width | --seed | --height | --size | --frame | --loops | -!(-*)[cw])
             return
             ;;
         --help | --version | -!(-*)[hv])

@@ -64,6 +64,14 @@ struct CliOptions
     // The limits the width of each picture's results is fitted to; none when `fit.results` is
     // empty.
     WidthFit fit;
+    // The frame of an animation that the still results (JPEG, BMP, SVG, HTML, ASCII art and
+    // a PNG that is not an animation) show, counted from 1. Terminal text and PNG play every
+    // frame.
+    int frame = 1;
+    // How many times an animation plays, overriding its file; 0 for until stopped.
+    std::optional<int> plays;
+    // The terminal text goes to a terminal on standard output: an animation plays there.
+    bool playOnTerminal = false;
     // Created when missing; empty when the results go to files named one by one.
     QString outputFolder;
     QList<ConversionJob> jobs;

@@ -74,6 +74,7 @@ int run(const QStringList &arguments, const Streams &streams,
     runner.setStopCheck(stopRequested);
     runner.setReaderGoneCheck(readerGone);
     runner.setStandardInput(streams.input);
+    runner.setStandardOutput(streams.output);
     if (bar)
         runner.setProgressBar(&*bar);
     const int exitCode = runner.run();

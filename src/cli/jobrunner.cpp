@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jobrunner.h"
 
+#include "animationreader.h"
 #include "batchbudget.h"
 #include "charactersupply.h"
 #include "choices.h"
 #include "conversion.h"
+#include "frameconverter.h"
 #include "gridrules.h"
 #include "librarynotes.h"
 #include "outputplan.h"
@@ -14,6 +16,7 @@
 #include "resultwriter.h"
 #include "runprogress.h"
 #include "shownnames.h"
+#include "terminalplayer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +47,22 @@ int makingOrder(Result result)
 int writingOrder(Result result, int output)
 {
     return makingOrder(result) + 1 + output;
+}
+
+// Why a result could not be made. A grid that is empty or too large is a fault of the picture
+// at this width, whichever result it stops.
+QString makingProblem(ConversionError error, Result result)
+{
+    if (error == ConversionError::EmptyGrid)
+        return QStringLiteral("the picture gives no characters at this width; use a larger "
+                              "--width");
+    if (error == ConversionError::TooManyCharacters)
+        return QStringLiteral("the picture gives too many characters at this width (more than "
+                              "%1 rows or %2 in all); use a smaller --width")
+            .arg(GridRules::GridSideLimit)
+            .arg(GridRules::GridCellLimit);
+    return QStringLiteral("cannot make %1: %2; try a smaller --width or --font-size")
+        .arg(ResultNames::described(result), QLatin1String(conversionErrorReason(error)));
 }
 
 // The stages of a job on the progress bar: each result made and each file written.
@@ -148,6 +167,8 @@ public:
     }
 
     bool written = true;
+    // The outputs of an animation's still results alone: the animated ones are made apart.
+    bool stillOnly = false;
 
     Progress progress(Result result) override
     {
@@ -195,27 +216,13 @@ private:
         written = false;
         runner.countOutputsDone(
             job, int(std::count_if(outputs.begin(), outputs.end(), [&](const OutputTarget &output) {
-                return output.kind == result;
+                return output.kind == result && takes(output);
             })));
-        if (error == ConversionError::EmptyGrid || error == ConversionError::TooManyCharacters) {
-            if (!gridReported)
-                runner.fail(job, makingOrder(result),
-                            error == ConversionError::EmptyGrid
-                                ? QStringLiteral("the picture gives no characters at this "
-                                                 "width; use a larger --width")
-                                : QStringLiteral("the picture gives too many characters at "
-                                                 "this width (more than %1 rows or %2 in "
-                                                 "all); use a smaller --width")
-                                      .arg(GridRules::GridSideLimit)
-                                      .arg(GridRules::GridCellLimit));
-            gridReported = true;
-        } else {
-            runner.fail(job, makingOrder(result),
-                        QStringLiteral("cannot make %1: %2; try a smaller --width or "
-                                       "--font-size")
-                            .arg(ResultNames::described(result),
-                                 QLatin1String(conversionErrorReason(error))));
-        }
+        const bool gridFault =
+            error == ConversionError::EmptyGrid || error == ConversionError::TooManyCharacters;
+        if (!gridFault || !gridReported)
+            runner.fail(job, makingOrder(result), makingProblem(error, result));
+        gridReported = gridReported || gridFault;
         return false;
     }
 
@@ -223,13 +230,15 @@ private:
     {
         const std::lock_guard<std::mutex> lock(batch.mutex);
         for (int output = 0; output < outputs.size(); ++output) {
-            if (outputs[output].kind != kind)
+            if (outputs[output].kind != kind || !takes(outputs[output]))
                 continue;
             batch.writes.push_back({job, writingOrder(kind, output), outputs[output], writeOne});
             ++batch.jobs[size_t(job)].writing;
         }
         batch.changed.notify_all();
     }
+
+    bool takes(const OutputTarget &output) const { return !stillOnly || !isAnimated(output); }
 
     JobRunner &runner;
     Batch &batch;
@@ -435,27 +444,327 @@ bool JobRunner::convert(int job)
     LibraryNotes::takeLast();
     if (stopped())
         return false;
-    const QImage picture = openPicture(job);
+    const ConversionJob &conversion = options.jobs[job];
+    const bool fromInput = conversion.picture == QLatin1String("-");
+    QByteArray input;
+    if (fromInput) {
+        QString problem;
+        input = readStandardInput(&problem);
+        if (input.isEmpty()) {
+            fail(job, openingOrder,
+                 QStringLiteral("cannot open the picture: %1").arg(ShownNames::oneLine(problem)));
+            countOutputsDone(job, int(conversion.outputs.size()));
+            return false;
+        }
+    }
+    // An animation is told from a still picture by its frames; anything that cannot be read
+    // goes the still picture's way, which says why.
+    std::optional<AnimationReader> frames;
+    if (fromInput || (!QFileInfo(conversion.picture).isDir() &&
+                      PictureFile::kindProblem(conversion.picture).isEmpty())) {
+        const LibraryNotes::StandardErrorCapture capture;
+        if (fromInput)
+            frames.emplace(input);
+        else
+            frames.emplace(conversion.picture);
+    }
+    if (frames && frames->isAnimation())
+        return convertAnimation(job, *frames);
+    frames.reset();
+
+    const QImage picture = openPicture(job, input);
     if (picture.isNull()) {
-        countOutputsDone(job, int(options.jobs[job].outputs.size()));
+        countOutputsDone(job, int(conversion.outputs.size()));
         return false;
     }
-    Conversion conversion(&picture, options.settings,
-                          options.seed.value_or(CharacterSupply::clockSeed()));
+    if (options.frame > 1) {
+        fail(job, openingOrder,
+             QStringLiteral("the picture is not an animation: it has no frame %1 (--frame)")
+                 .arg(options.frame));
+        countOutputsDone(job, int(conversion.outputs.size()));
+        return false;
+    }
+    Conversion still(&picture, options.settings,
+                     options.seed.value_or(CharacterSupply::clockSeed()));
     if (cell)
-        conversion.setCell(*cell);
-    conversion.setPictureRenderer(renderer);
-    conversion.setTerminalStyle(options.terminalStyle);
+        still.setCell(*cell);
+    still.setPictureRenderer(renderer);
+    still.setTerminalStyle(options.terminalStyle);
     if (options.fit.results)
-        conversion.setWidth(conversion.widthFitting(options.fit, options.jobs[job].wanted()));
+        still.setWidth(still.widthFitting(options.fit, conversion.wanted()));
     JobSink sink(*this, job);
-    conversion.run(options.jobs[job].wanted(), sink);
+    still.run(conversion.wanted(), sink);
     // A stop that came after the results were made is counted by the outputs done, not here.
     return sink.written;
 }
 
+bool JobRunner::isAnimated(const OutputTarget &output)
+{
+    return output.kind == Result::Ansi ||
+           (output.kind == Result::Picture && output.pictureFormat == "png");
+}
+
+FrameConverter JobRunner::frameConverter(quint32 seed, int width) const
+{
+    FrameConverter converter(options.settings, options.effects, seed);
+    if (cell)
+        converter.setCell(*cell);
+    converter.setPictureRenderer(renderer);
+    converter.setTerminalStyle(options.terminalStyle);
+    converter.setWidth(width);
+    return converter;
+}
+
+bool JobRunner::convertAnimation(int job, AnimationReader &frames)
+{
+    const ConversionJob &conversion = options.jobs[job];
+    // One seed for every result, and one width: the first frame's fit, as all are alike.
+    const quint32 seed = options.seed.value_or(CharacterSupply::clockSeed());
+    int width = options.settings.width;
+    AnimationReader::Frame first;
+    if (!frames.next(first)) {
+        fail(job, openingOrder,
+             QStringLiteral("cannot open the picture: %1")
+                 .arg(ShownNames::oneLine(frames.problem())));
+        countOutputsDone(job, int(conversion.outputs.size()));
+        return false;
+    }
+    if (options.fit.results) {
+        Conversion fitting(&first.picture, options.settings, seed);
+        if (cell)
+            fitting.setCell(*cell);
+        fitting.setTerminalStyle(options.terminalStyle);
+        width = fitting.widthFitting(options.fit, conversion.wanted());
+    }
+    first = {};
+
+    bool written = true;
+    if (std::any_of(conversion.outputs.begin(), conversion.outputs.end(),
+                    [](const OutputTarget &output) { return !isAnimated(output); }))
+        written = convertStill(job, frames, seed, width);
+    for (int output = 0; output < conversion.outputs.size(); ++output) {
+        if (!isAnimated(conversion.outputs[output]) || stopped())
+            continue;
+        frames.rewind();
+        written = writeAnimated(job, output, frames, seed, width) && written;
+    }
+    return written;
+}
+
+// The still results show the frame asked for, its characters where the frames before it
+// left them.
+bool JobRunner::convertStill(int job, AnimationReader &frames, quint32 seed, int width)
+{
+    const ConversionJob &conversion = options.jobs[job];
+    Results wanted;
+    for (const OutputTarget &output : conversion.outputs) {
+        if (!isAnimated(output))
+            wanted |= output.kind;
+    }
+    const int stillCount =
+        int(std::count_if(conversion.outputs.begin(), conversion.outputs.end(),
+                          [](const OutputTarget &output) { return !isAnimated(output); }));
+    FrameConverter converter = frameConverter(seed, width);
+    frames.rewind();
+    AnimationReader::Frame frame;
+    for (int number = 1; frames.next(frame); ++number) {
+        if (number == options.frame) {
+            JobSink sink(*this, job);
+            sink.stillOnly = true;
+            converter.convert(std::move(frame.picture), wanted, sink);
+            return sink.written;
+        }
+        if (stopped())
+            return false;
+        converter.skip(frame.picture, wanted);
+    }
+    fail(job, openingOrder,
+         QStringLiteral("the animation has %1 frames, no frame %2 (--frame)")
+             .arg(frames.framesRead())
+             .arg(options.frame));
+    countOutputsDone(job, stillCount);
+    return false;
+}
+
+namespace {
+
+// Keeps the one result of a frame.
+class FrameSink : public ResultSink
+{
+public:
+    explicit FrameSink(std::function<bool()> stop) : stop(std::move(stop)) {}
+
+    Progress progress(Result) override
+    {
+        Progress progress;
+        progress.stopRequested = stop;
+        return progress;
+    }
+    void takePicture(PictureResult &&result) override { picture = std::move(result); }
+    void takeText(Result, TextResult &&result) override { text = std::move(result); }
+
+    std::function<bool()> stop;
+    PictureResult picture;
+    TextResult text;
+};
+
+} // namespace
+
+// Terminal text or an animated PNG of every frame, written a frame at a time.
+bool JobRunner::writeAnimated(int job, int output, AnimationReader &frames, quint32 seed, int width)
+{
+    const OutputTarget &target = options.jobs[job].outputs[output];
+    FrameConverter converter = frameConverter(seed, width);
+    if (target.kind == Result::Ansi && options.playOnTerminal && target.toStandardOutput())
+        return playAnimation(job, output, frames, converter);
+
+    // The first failure to make a frame, reported once the write has ended.
+    std::optional<ConversionError> makingError;
+    const auto makeFrame = [&](const QImage &picture, Result kind, FrameSink &sink) {
+        converter.convert(picture, kind, sink);
+        const ConversionError error = kind == Result::Ansi ? sink.text.error : sink.picture.error;
+        if (error != ConversionError::None && !stopped())
+            makingError = error;
+        return error == ConversionError::None && !stopped();
+    };
+    const auto stop = [this] { return stopped(); };
+
+    const bool toStandardOutput = target.toStandardOutput();
+    if (toStandardOutput) {
+        const auto terminal = LibraryNotes::holdStandardError();
+        batch->standardOutputBusy = true;
+        if (bar)
+            bar->clear();
+    }
+    const int stage = batch->progress.begin(
+        job, toStandardOutput ? QString()
+                              : QStringLiteral("writing %1")
+                                    .arg(ShownNames::name(QFileInfo(target.path).fileName())));
+    Progress progress = batch->progress.progress(stage);
+    progress.stopRequested = stop;
+
+    ResultWriter::Outcome outcome;
+    if (target.kind == Result::Ansi) {
+        outcome = writer.writeTextPieces(
+            target.path, frames.frameCount(),
+            [&](QByteArray &piece) {
+                AnimationReader::Frame frame;
+                if (!frames.next(frame))
+                    return true; // a null piece: the end
+                FrameSink sink(stop);
+                if (!makeFrame(frame.picture, Result::Ansi, sink))
+                    return false;
+                piece = QByteArrayLiteral("\x1b[H") + sink.text.text.toUtf8();
+                return true;
+            },
+            progress);
+    } else {
+        // The picture's size is known once the first frame is made; it waits to be written.
+        AnimationReader::Frame frame;
+        const int frameCount = frames.countReadable();
+        FrameSink first(stop);
+        if (frames.next(frame) && makeFrame(frame.picture, Result::Picture, first)) {
+            std::optional<PictureResult> waiting(std::move(first.picture));
+            const QSize size = waiting->picture.size();
+            outcome = writer.writeAnimatedPng(
+                target.path, size, false, frameCount, options.plays.value_or(frames.plays()),
+                [&](QImage &picture, int &delayMs) {
+                    if (waiting) {
+                        picture = std::move(waiting->picture);
+                        delayMs = frame.delayMs;
+                        waiting.reset();
+                        return true;
+                    }
+                    if (!frames.next(frame)) {
+                        picture = QImage(); // the end
+                        return true;
+                    }
+                    FrameSink sink(stop);
+                    if (!makeFrame(frame.picture, Result::Picture, sink))
+                        return false;
+                    picture = std::move(sink.picture.picture);
+                    delayMs = frame.delayMs;
+                    return true;
+                },
+                progress);
+        } else {
+            outcome = {ResultWriter::Outcome::Stopped, QString()};
+        }
+    }
+    batch->progress.end(stage);
+    batch->standardOutputBusy = false;
+    if (outcome.written()) {
+        countOutputsDone(job, 1);
+        return true;
+    }
+    if (stopped())
+        return false;
+    if (makingError)
+        fail(job, makingOrder(target.kind), makingProblem(*makingError, target.kind));
+    else
+        fail(job, writingOrder(target.kind, output),
+             QStringLiteral("cannot write %1: %2")
+                 .arg(ShownNames::name(target.path), ShownNames::oneLine(outcome.reason)));
+    countOutputsDone(job, 1);
+    return false;
+}
+
+// The animation on the terminal that standard output shows on, as often as it plays.
+bool JobRunner::playAnimation(int job, int outputIndex, AnimationReader &frames,
+                              FrameConverter &converter)
+{
+    const OutputTarget &target = options.jobs[job].outputs[outputIndex];
+    const auto stop = [this] { return stopped(); };
+    const int plays = options.plays.value_or(frames.plays());
+    int played = 0;
+    std::optional<ConversionError> makingError;
+    const TerminalPlayer::NextFrame next = [&](TerminalPlayer::Frame &shown) {
+        AnimationReader::Frame frame;
+        while (!frames.next(frame)) {
+            if (frames.framesRead() == 0 || (plays > 0 && ++played >= plays))
+                return false;
+            frames.rewind();
+        }
+        FrameSink sink(stop);
+        converter.convert(std::move(frame.picture), Result::Ansi, sink);
+        if (sink.text.error != ConversionError::None) {
+            makingError = sink.text.error;
+            return false;
+        }
+        if (stopped())
+            return false;
+        shown.text = sink.text.text.toUtf8();
+        shown.rows = int(shown.text.count('\n'));
+        shown.delayMs = frame.delayMs;
+        return true;
+    };
+    {
+        const auto terminal = LibraryNotes::holdStandardError();
+        batch->standardOutputBusy = true;
+        if (bar)
+            bar->clear();
+    }
+    TerminalPlayer player(standardOutput, stop);
+    const TerminalPlayer::Ending ending = player.play(next);
+    batch->standardOutputBusy = false;
+    if (ending == TerminalPlayer::Ending::Stopped || stopped())
+        return false;
+    if (makingError) {
+        fail(job, makingOrder(target.kind), makingProblem(*makingError, target.kind));
+    } else if (ending == TerminalPlayer::Ending::Failed) {
+        fail(job, writingOrder(target.kind, outputIndex),
+             QStringLiteral("cannot write %1: %2")
+                 .arg(ShownNames::name(target.path), ShownNames::oneLine(player.reason())));
+    } else {
+        countOutputsDone(job, 1);
+        return true;
+    }
+    countOutputsDone(job, 1);
+    return false;
+}
+
 // The picture as the window holds it once it is open and its effects are on.
-QImage JobRunner::openPicture(int job)
+QImage JobRunner::openPicture(int job, const QByteArray &input)
 {
     const ConversionJob &conversion = options.jobs[job];
     QString problem;
@@ -467,7 +776,7 @@ QImage JobRunner::openPicture(int job)
     {
         const LibraryNotes::StandardErrorCapture capture;
         picture = conversion.picture == QLatin1String("-")
-                      ? readStandardInput(&problem)
+                      ? PictureFile::fromData(input, &problem)
                       : PictureFile::read(conversion.picture, &problem);
     }
     if (!picture.isNull())
@@ -558,6 +867,11 @@ void JobRunner::setStandardInput(QIODevice *device)
     input = device;
 }
 
+void JobRunner::setStandardOutput(QIODevice *device)
+{
+    standardOutput = device;
+}
+
 void JobRunner::setReaderGoneCheck(std::function<bool()> check)
 {
     readerGone = std::move(check);
@@ -571,7 +885,7 @@ QString JobRunner::shownPicture(int job, const QString &name) const
 
 // The whole of standard input, as long as it stays within the limit of a decoded picture:
 // a stream has no size to ask first, and the format is known from the contents alone.
-QImage JobRunner::readStandardInput(QString *problem) const
+QByteArray JobRunner::readStandardInput(QString *problem) const
 {
     const qint64 limit = qint64(PictureFile::allocationLimitMiB) << 20;
     QByteArray data;
@@ -588,11 +902,9 @@ QImage JobRunner::readStandardInput(QString *problem) const
         *problem = QStringLiteral("more than %1 MiB").arg(PictureFile::allocationLimitMiB);
         return {};
     }
-    if (data.isEmpty()) {
+    if (data.isEmpty())
         *problem = QStringLiteral("nothing to read");
-        return {};
-    }
-    return PictureFile::fromData(data, problem);
+    return data;
 }
 
 void JobRunner::countOutputsDone(int job, int count) const

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 
+class AnimationReader;
+class FrameConverter;
 class ProgressBar;
 class QIODevice;
 class ResultWriter;
@@ -47,6 +49,8 @@ public:
 
     // Where "-" as a picture is read from.
     void setStandardInput(QIODevice *input);
+    // The terminal an animation plays on, when the options say standard output is one.
+    void setStandardOutput(QIODevice *output);
     // True once a reader of the results has gone away: the run ends at once, with nothing
     // more written and nothing reported, as the shell's tools end.
     void setReaderGoneCheck(std::function<bool()> readerGone);
@@ -62,11 +66,19 @@ private:
     void work();
     qint64 measure(int job) const;
     bool convert(int job);
-    QImage openPicture(int job);
+    QImage openPicture(int job, const QByteArray &input);
+    // An animated GIF or WebP: terminal text and PNG of every frame, the other results of the
+    // frame asked for.
+    bool convertAnimation(int job, AnimationReader &frames);
+    bool convertStill(int job, AnimationReader &frames, quint32 seed, int width);
+    bool writeAnimated(int job, int output, AnimationReader &frames, quint32 seed, int width);
+    bool playAnimation(int job, int output, AnimationReader &frames, FrameConverter &converter);
+    FrameConverter frameConverter(quint32 seed, int width) const;
+    static bool isAnimated(const OutputTarget &output);
     bool writeOut(const PendingWrite &write);
     bool stopped() const;
     void fail(int job, int order, const QString &problem) const;
-    QImage readStandardInput(QString *problem) const;
+    QByteArray readStandardInput(QString *problem) const;
     bool goneReader() const { return readerGone && readerGone(); }
     // The job's picture as the lines and the bar show it: `name` (its path or file name), or
     // "standard input" for "-".
@@ -86,4 +98,5 @@ private:
     Batch *batch = nullptr; // while run() runs
     std::function<bool()> readerGone;
     QIODevice *input = nullptr;
+    QIODevice *standardOutput = nullptr;
 };

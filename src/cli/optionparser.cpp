@@ -119,7 +119,17 @@ OptionParser::OptionParser()
            QStringLiteral("Fits every result into COLS columns and ROWS rows, as --width COLS "
                           "--height ROWS does; the terminal text counts the columns its "
                           "characters take."),
-           QStringLiteral("COLSxROWS"))
+           QStringLiteral("COLSxROWS")),
+      frame(QStringLiteral("frame"),
+            QStringLiteral("The frame of an animated GIF or WebP that the JPEG, BMP, SVG, HTML "
+                           "and ASCII art show, counted from 1 (default: 1). Terminal text and "
+                           "PNG play every frame."),
+            QStringLiteral("n")),
+      loops(QStringLiteral("loops"),
+            QStringLiteral("How many times an animation plays on the terminal and in an "
+                           "animated PNG; 0 plays it until interrupted (default: as its file "
+                           "says)."),
+            QStringLiteral("n"))
 {
     parser.setApplicationDescription(
         QStringLiteral("Turns pictures into runeprints, as RUNEPRINT Converter's \"Convert!\" "
@@ -128,10 +138,10 @@ OptionParser::OptionParser()
                                  QStringLiteral("The pictures to convert."),
                                  QStringLiteral("picture..."));
     const QList<QCommandLineOption> options{
-        png,       jpg,        bmp,     image,      svg,          html,   ansi,
-        ascii,     outDir,     formats, characters, sequence,     random, fontSize,
-        width,     background, invert,  grayscale,  seed,         quiet,  jobs,   colors,
-        cellRatio, height,     size,    helpOption, versionOption};
+        png,    jpg,       bmp,        image,      svg,          html,     ansi,      ascii,
+        outDir, formats,   characters, sequence,   random,       fontSize, width,     background,
+        invert, grayscale, seed,       quiet,      jobs,         colors,   cellRatio, height,
+        size,   frame,     loops,      helpOption, versionOption};
     parser.addOptions(options);
     for (const QCommandLineOption &option : options) {
         for (const QString &name : option.names()) {
@@ -156,6 +166,16 @@ Results:
   asked for are made. A file is replaced only once its new contents are
   complete.
 
+Animations:
+  An animated GIF or WebP plays on the terminal, each frame drawn over the
+  last for as long as its file says, as many times as it says (--loops to
+  change it; Ctrl+C ends it). Terminal text in a file or a pipe holds every
+  frame once, each after the escape that moves the cursor home (ESC[H). A
+  PNG is an animated PNG of every frame, with the frames' delays and the
+  loops. The characters run on from frame to frame, from one --seed. JPEG,
+  BMP, SVG, HTML and ASCII art show the first frame, or the one --frame
+  picks.
+
 Exit codes:
   0    every result was written
   1    a picture could not be read or converted, or a result not written; the
@@ -171,6 +191,8 @@ Examples:
   runeprint-cli --svg poster.svg -f Enormous -w 200 photo.jpg
   runeprint-cli -w 80 --sequence -c "RUNE" --ascii - photo.jpg
   runeprint-cli -o prints -t png,txt holiday/*.jpg
+  runeprint-cli --loops 0 cat.gif
+  runeprint-cli --png cat.png --jpg poster.jpg --frame 12 cat.gif
 )");
 }
 
@@ -283,6 +305,22 @@ QString OptionParser::readSettings(CliOptions &options) const
                                 .arg(OptionValues::mostPicturesAtOnce));
         options.picturesAtOnce = *count;
     }
+    if (parser.isSet(frame)) {
+        const std::optional<int> number = OptionValues::frame(parser.value(frame));
+        if (!number)
+            return badValue(QStringLiteral("frame"), parser.value(frame),
+                            QStringLiteral("use a whole number from 1 to %1, the first frame "
+                                           "being 1")
+                                .arg(OptionValues::mostFrames));
+        options.frame = *number;
+    }
+    if (parser.isSet(loops)) {
+        options.plays = OptionValues::plays(parser.value(loops));
+        if (!options.plays)
+            return badValue(QStringLiteral("loops"), parser.value(loops),
+                            QStringLiteral("use a whole number from 0 (until interrupted) to %1")
+                                .arg(OptionValues::mostPlays));
+    }
     return {};
 }
 
@@ -318,6 +356,16 @@ QString OptionParser::readOutputs(CliOptions &options) const
             named << OutputTarget{Result::Ansi, QByteArray(), QStringLiteral("-")};
         options.jobs = {ConversionJob{pictures.constFirst(), named}};
     }
+    if (parser.isSet(frame)) {
+        const bool still =
+            std::any_of(options.jobs.constFirst().outputs.begin(),
+                        options.jobs.constFirst().outputs.end(), [](const OutputTarget &output) {
+                            return output.kind != Result::Ansi && output.pictureFormat != "png";
+                        });
+        if (!still)
+            return QStringLiteral("--frame picks the frame of a JPEG, BMP, SVG, HTML or ASCII "
+                                  "art; terminal text and PNG play every frame");
+    }
     const QString terminalProblem = readTerminalText(options, named);
     return terminalProblem.isEmpty() ? OutputPlan::clash(options.jobs) : terminalProblem;
 }
@@ -330,6 +378,7 @@ QString OptionParser::readTerminalText(CliOptions &options, const QList<OutputTa
         return o.kind == Result::Ansi && o.toStandardOutput();
     });
     const bool onTerminal = ansiShown && terminal.columns > 0;
+    options.playOnTerminal = onTerminal;
     AnsiWriter::Style &style = options.terminalStyle;
     if (parser.isSet(colors)) {
         const std::optional<ColourDepth> depth = TerminalColours::fromName(parser.value(colors));

@@ -50,7 +50,7 @@ private:
     QCommandLineOption versionOption;
     QCommandLineOption png, jpg, bmp, image, svg, html, ansi, ascii, outDir, formats;
     QCommandLineOption characters, sequence, random, fontSize, width, background, invert, grayscale,
-        seed, quiet, jobs, colors, cellRatio, height, size;
+        seed, quiet, jobs, colors, cellRatio, height, size, frame, loops;
     QStringList longNames; // every option's long name, for guessing what a misspelling meant
     OutputTerminal terminal;
 };

@@ -91,6 +91,18 @@ std::optional<quint32> seed(const QString &value)
     return ok ? std::optional<quint32>(number) : std::nullopt;
 }
 
+std::optional<int> frame(const QString &value)
+{
+    const std::optional<int> number = wholeNumber(value);
+    return number && *number >= 1 && *number <= mostFrames ? number : std::nullopt;
+}
+
+std::optional<int> plays(const QString &value)
+{
+    const std::optional<int> number = wholeNumber(value);
+    return number && *number >= 0 && *number <= mostPlays ? number : std::nullopt;
+}
+
 std::optional<int> picturesAtOnce(const QString &value)
 {
     const std::optional<int> count = wholeNumber(value);

@@ -41,6 +41,16 @@ std::optional<quint32> seed(const QString &value);
 constexpr int mostPicturesAtOnce = 256;
 std::optional<int> picturesAtOnce(const QString &value);
 
+// The frame of an animation that its still results show, counted from 1: a whole number from 1
+// to mostFrames.
+constexpr int mostFrames = 1000000;
+std::optional<int> frame(const QString &value);
+
+// How many times an animation plays on the terminal and in an animated PNG: a whole number from
+// 0 (until stopped) to mostPlays.
+constexpr int mostPlays = 65535;
+std::optional<int> plays(const QString &value);
+
 // A cell's width to height as "W/H" or one number, from 1:10 to 10:1, e.g. "1/2" or "0.45".
 std::optional<double> cellRatio(const QString &value);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clifixtures.h"
 #include "displaywidth.h"
+#include "testanimations.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,11 +62,18 @@ private slots:
     void wideCharactersFit();
     void coloursFromTheEnvironment_data();
     void coloursFromTheEnvironment();
+    void animationPlaysInPlace_data();
+    void animationPlaysInPlace();
+    void interruptLeavesTheTerminalTidy_data();
+    void interruptLeavesTheTerminalTidy();
 
 private:
     QString picture(int width, int height) const;
+    QString animation(int loop, const QList<int> &delays) const;
+    // `interruptAfter`: the signal to send once that many frames have been drawn over others.
     Shown show(const QStringList &arguments, int columns, int rows, int widthPixels = 0,
-               int heightPixels = 0, const QStringList &environment = {}) const;
+               int heightPixels = 0, const QStringList &environment = {},
+               std::pair<int, int> interruptAfter = {0, 0}) const;
 
     std::unique_ptr<QTemporaryDir> work;
 };
@@ -92,7 +101,8 @@ QString TestCliTerminal::picture(int width, int height) const
 
 // Runs the program with its standard output on a new pseudo-terminal of the size given.
 Shown TestCliTerminal::show(const QStringList &arguments, int columns, int rows, int widthPixels,
-                            int heightPixels, const QStringList &environment) const
+                            int heightPixels, const QStringList &environment,
+                            std::pair<int, int> interruptAfter) const
 {
     Shown shown;
 #ifdef Q_OS_UNIX
@@ -131,9 +141,15 @@ Shown TestCliTerminal::show(const QStringList &arguments, int columns, int rows,
     char buffer[65536];
     for (;;) {
         const ssize_t got = read(terminal, buffer, sizeof buffer);
-        if (got > 0)
+        if (got > 0) {
             output.append(buffer, got);
-        else if (got < 0 && errno == EINTR)
+            static const QRegularExpression drawnOver(QStringLiteral("\\x1b\\[\\d+A"));
+            if (interruptAfter.first > 0 &&
+                QString::fromLatin1(output).count(drawnOver) >= interruptAfter.first) {
+                kill(child, interruptAfter.second);
+                interruptAfter.first = 0;
+            }
+        } else if (got < 0 && errno == EINTR)
             continue;
         else
             break; // EIO once the program has ended and the terminal has closed
@@ -155,6 +171,7 @@ Shown TestCliTerminal::show(const QStringList &arguments, int columns, int rows,
     Q_UNUSED(widthPixels)
     Q_UNUSED(heightPixels)
     Q_UNUSED(environment)
+    Q_UNUSED(interruptAfter)
 #endif
     return shown;
 }
@@ -294,6 +311,98 @@ void TestCliTerminal::coloursFromTheEnvironment()
         QVERIFY2(start.match(result.text).hasMatch(),
                  qPrintable(result.text.left(40).toUtf8().toPercentEncoding()));
     }
+}
+
+QString TestCliTerminal::animation(int loop, const QList<int> &delays) const
+{
+    QString problem;
+    const QString path = TestAnimations::make(work->filePath(QStringLiteral("moving.gif")), "GIF",
+                                              QSize(40, 30), loop, delays, &problem);
+    if (path.isEmpty())
+        qWarning("%s", qPrintable(problem));
+    return path;
+}
+
+namespace {
+
+// The frames drawn, each after the escape that moves the cursor back over the one before.
+QStringList framesDrawn(const QString &text)
+{
+    static const QRegularExpression drawnOver(QStringLiteral("\\x1b\\[\\d+A"));
+    return text.split(drawnOver);
+}
+
+QString colourEscape(int frame)
+{
+    const QRgb colour = TestAnimations::colour(frame);
+    return QStringLiteral("38;2;%1;%2;%3m")
+        .arg(qRed(colour))
+        .arg(qGreen(colour))
+        .arg(qBlue(colour));
+}
+
+} // namespace
+
+void TestCliTerminal::animationPlaysInPlace_data()
+{
+    QTest::addColumn<int>("loop"); // as the GIF stores it: the plays after the first
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("frames"); // drawn in all
+
+    QTest::newRow("once, no loop in the file") << -1 << QStringList() << 3;
+    QTest::newRow("as the file says") << 1 << QStringList() << 6;
+    QTest::newRow("--loops over the file") << 0 << QStringList{"--loops", "3"} << 9;
+}
+
+// Each frame over the one before, in order, moved back up by its rows; the cursor hidden
+// meanwhile and shown after, the colours reset, the prompt below the picture.
+void TestCliTerminal::animationPlaysInPlace()
+{
+    QFETCH(int, loop);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, frames);
+    const QString path = animation(loop, {30, 20, 40});
+    QVERIFY(!path.isEmpty());
+    const Shown shown = show(arguments + QStringList{path}, 80, 24);
+    QCOMPARE(shown.exitCode, 0);
+    QVERIFY(shown.text.startsWith(QStringLiteral("\x1b[?25l")));
+    QVERIFY(shown.text.endsWith(QStringLiteral("\x1b[0m\n\x1b[0m\x1b[?25h")));
+    QCOMPARE(shown.text.count(QStringLiteral("\x1b[?25l")), 1);
+    const QStringList drawn = framesDrawn(shown.text);
+    QCOMPARE(drawn.size(), frames);
+    const int rows = int(drawn.constFirst().count(QLatin1Char('\n')));
+    QVERIFY(rows > 1 && rows <= 23);
+    QCOMPARE(shown.text.count(QStringLiteral("\x1b[%1A").arg(rows)), frames - 1);
+    for (int index = 0; index < frames; ++index) {
+        for (int other = 0; other < 3; ++other)
+            QCOMPARE(drawn[index].contains(colourEscape(other)), other == index % 3);
+        QCOMPARE(int(drawn[index].count(QLatin1Char('\n'))), rows);
+    }
+}
+
+void TestCliTerminal::interruptLeavesTheTerminalTidy_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+// An animation that plays until stopped ends at the signal with the terminal as it was: the
+// colours reset, the cursor shown, the line on the interrupt below the picture.
+void TestCliTerminal::interruptLeavesTheTerminalTidy()
+{
+    QFETCH(int, signal);
+    const QString path = animation(0, {40, 40, 40});
+    QVERIFY(!path.isEmpty());
+    const Shown shown = show({path}, 80, 24, 0, 0, {}, {4, signal});
+    QCOMPARE(shown.exitCode, 130);
+    QVERIFY2(shown.text.endsWith(
+                 QStringLiteral("\x1b[0m\n\x1b[0m\x1b[?25hruneprint-cli: interrupted\n")),
+             qPrintable(shown.text.right(60).toUtf8().toPercentEncoding()));
+    const QStringList drawn = framesDrawn(shown.text);
+    QVERIFY2(drawn.size() >= 5, qPrintable(QString::number(drawn.size())));
+    for (int index = 0; index < drawn.size(); ++index)
+        QVERIFY(drawn[index].contains(colourEscape(index % 3)));
 }
 
 QTEST_MAIN(TestCliTerminal)

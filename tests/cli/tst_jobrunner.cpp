@@ -5,6 +5,7 @@
 #include "progressbar.h"
 #include "resultwriter.h"
 #include "runprogress.h"
+#include "testanimations.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -80,6 +81,8 @@ private slots:
     void interruptedBatchLeavesNoPartialFile();
     void stopAfterAResultIsWritten_data();
     void stopAfterAResultIsWritten();
+    void interruptedAnimationLeavesNoPartialFile_data();
+    void interruptedAnimationLeavesNoPartialFile();
     void progressBar_data();
     void progressBar();
     void progressBarWaits();
@@ -457,6 +460,54 @@ void TestJobRunner::stopAfterAResultIsWritten()
     const bool leftOut = written.size() < outputs;
     QCOMPARE(result.exitCode, int(leftOut ? ExitInterrupted : ExitSuccess));
     QCOMPARE(result.problems, leftOut ? QStringList{"interrupted"} : QStringList());
+}
+
+void TestJobRunner::interruptedAnimationLeavesNoPartialFile_data()
+{
+    QTest::addColumn<int>("share"); // of the questions a whole run asks, in percent
+
+    QTest::newRow("at once") << 0;
+    QTest::newRow("early") << 10;
+    QTest::newRow("half way") << 50;
+    QTest::newRow("near the end") << 95;
+}
+
+// An animation's results written a frame at a time are all or nothing, as every result is:
+// stopped at any point, what is there is the whole run's, and what is not is left out.
+void TestJobRunner::interruptedAnimationLeavesNoPartialFile()
+{
+    QFETCH(int, share);
+    QString problem;
+    const QString animation = TestAnimations::make(path("moving.gif"), "GIF", QSize(60, 40), 0,
+                                                   {40, 40, 40, 40, 40, 40, 40, 40}, &problem);
+    QVERIFY2(!animation.isEmpty(), qPrintable(problem));
+    QVERIFY(QDir().mkpath(path("whole")) && QDir().mkpath(path("stopped")));
+    const auto arguments = [&](const QString &folder) {
+        return parsed({"--seed", "7", "-w", "40", "--png", path(folder + "/a.png"), "--ansi",
+                       path(folder + "/a.ans"), "--jpg", path(folder + "/a.jpg"), "--frame", "3",
+                       animation});
+    };
+    std::atomic<int> questions{0};
+    const RunResult whole = run(arguments(QStringLiteral("whole")), nullptr, [&] {
+        ++questions;
+        return false;
+    });
+    QCOMPARE(whole.exitCode, int(ExitSuccess));
+    QCOMPARE(entries(path("whole")), (QStringList{"a.ans", "a.jpg", "a.png"}));
+
+    const int stopAt = std::max(1, questions * share / 100);
+    std::atomic<int> asked{0};
+    const RunResult stopped =
+        run(arguments(QStringLiteral("stopped")), nullptr, [&] { return ++asked >= stopAt; });
+    const QStringList written = entries(path("stopped"));
+    QCOMPARE(stopped.exitCode, int(written.size() < 3 ? ExitInterrupted : ExitSuccess));
+    QCOMPARE(stopped.problems,
+             written.size() < 3 ? QStringList{QStringLiteral("interrupted")} : QStringList());
+    if (share == 0)
+        QCOMPARE(written, QStringList());
+    for (const QString &name : written)
+        QVERIFY2(contents(path("stopped/") + name) == contents(path("whole/") + name),
+                 qPrintable(name + QStringLiteral(" differs from the whole run's")));
 }
 
 void TestJobRunner::progressBar_data()

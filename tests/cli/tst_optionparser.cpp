@@ -103,6 +103,26 @@ void TestOptionParser::refused_data()
                                    "Blue, an opaque colour name or #rrggbb";
     QTest::newRow("seed") << QStringList{"--seed", "-3", out, "a.jpg"}
                           << "--seed '-3': use a whole number from 0 to 4294967295";
+    QTest::newRow("frame 0") << QStringList{"--frame", "0", out, "a.gif"}
+                             << "--frame '0': use a whole number from 1 to 1000000, the first "
+                                "frame being 1";
+    QTest::newRow("frame, not a number")
+        << QStringList{"--frame", "last", out, "a.gif"}
+        << "--frame 'last': use a whole number from 1 to 1000000, the first frame being 1";
+    QTest::newRow("frame of terminal text alone")
+        << QStringList{"--frame", "2", "a.gif"}
+        << "--frame picks the frame of a JPEG, BMP, SVG, HTML or ASCII art; terminal text and "
+           "PNG play every frame";
+    QTest::newRow("frame of a PNG alone")
+        << QStringList{"--frame", "2", "--png", "a.png", "--ansi", "a.ans", "a.gif"}
+        << "--frame picks the frame of a JPEG, BMP, SVG, HTML or ASCII art; terminal text and "
+           "PNG play every frame";
+    QTest::newRow("loops below 0") << QStringList{"--loops", "-1", "a.gif"}
+                                   << "--loops '-1': use a whole number from 0 (until "
+                                      "interrupted) to 65535";
+    QTest::newRow("loops past 65535") << QStringList{"--loops=65536", "a.gif"}
+                                      << "--loops '65536': use a whole number from 0 (until "
+                                         "interrupted) to 65535";
     QTest::newRow("no pictures at once") << QStringList{"-j", "0", "-o", "prints", "a.jpg"}
                                          << "--jobs '0': use a whole number from 1 to 256";
     QTest::newRow("pictures at once, not a number")

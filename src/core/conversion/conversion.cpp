@@ -26,7 +26,8 @@ template <typename Make> TextResult madeWithin(const Make &make)
 
 Conversion::Conversion(const QImage *source, const ConverterSettings &settings, quint32 seed)
     : source(source), settings(settings), seed(seed),
-      supply(settings.characters, settings.random, seed)
+      supply(settings.characters, settings.random, seed),
+      terminalSupply(settings.characters, settings.random, seed)
 {
 }
 
@@ -128,11 +129,15 @@ PictureResult Conversion::makePicture(const Progress &progress)
 void Conversion::skipPicture()
 {
     pictureStart = supply;
+    supply.skip(pictureCells());
+}
+
+qint64 Conversion::pictureCells()
+{
     if (!source)
-        return;
+        return 0;
     const PicturePlan counted = plan ? *plan : PictureRenderer::measure(*source, settings, cell());
-    if (counted.error == ConversionError::None)
-        supply.skip(counted.cellCount());
+    return counted.error == ConversionError::None ? counted.cellCount() : 0;
 }
 
 TextResult Conversion::makeSvg(const Progress &progress)
@@ -163,8 +168,8 @@ TextResult Conversion::makePage(const Progress &progress)
 
 TextResult Conversion::makeAnsi(const Progress &progress)
 {
-    CharacterSupply characters(settings.characters, settings.random, seed);
-    return madeWithin([&]() -> TextResult {
+    CharacterSupply characters = terminalSupply;
+    TextResult made = madeWithin([&]() -> TextResult {
         const PageGrid grid =
             AnsiWriter::grid(source, settings.width, DisplayWidth::widest(characters.alphabet()),
                              terminalStyle.cellRatio);
@@ -172,6 +177,8 @@ TextResult Conversion::makeAnsi(const Progress &progress)
             AnsiWriter::write(grid, settings.background, characters, terminalStyle.depth, progress),
             grid.error};
     });
+    terminalAfter = characters;
+    return made;
 }
 
 TextResult Conversion::makeAscii(const Progress &progress)
@@ -219,5 +226,35 @@ void Conversion::run(Results wanted, ResultSink &sink)
             sink.takePicture(makePicture(progress));
         else
             sink.takeText(result, makeText(result, progress));
+    }
+}
+
+Conversion::Characters Conversion::characters() const
+{
+    return {supply, terminalAfter.value_or(terminalSupply)};
+}
+
+void Conversion::continueCharacters(const Characters &from)
+{
+    supply = from.picture;
+    terminalSupply = from.terminal;
+    terminalAfter.reset();
+    pictureStart.reset();
+}
+
+void Conversion::skipRun(Results wanted)
+{
+    if (wanted & (Result::Picture | Result::Svg | Result::Page))
+        supply.skip(pictureCells());
+    if (wanted.testFlag(Result::Page)) {
+        const PageGrid &grid = pageGrid();
+        if (grid.error == ConversionError::None)
+            supply.skip(qint64(grid.words.width()) * grid.words.height());
+    }
+    if (wanted.testFlag(Result::Ansi) && source && !source->isNull()) {
+        const qint64 rows = TerminalGrid::rows(source->width(), source->height(), settings.width,
+                                               terminalCellColumns(), terminalStyle.cellRatio);
+        if (settings.width > 0 && rows > 0 && GridRules::withinGridLimit(settings.width, rows))
+            terminalSupply.skip(settings.width * rows);
     }
 }

@@ -72,6 +72,21 @@ public:
     // characters run on from one run to the next, and a picture made again continues them.
     void run(Results wanted, ResultSink &sink);
 
+    // Where the characters stand after the results made so far: the picture's and the page's
+    // supply, and the terminal text's.
+    struct Characters
+    {
+        CharacterSupply picture;
+        CharacterSupply terminal;
+    };
+    Characters characters() const;
+    // Starts where another conversion's characters stand instead of at the seed: the frames
+    // of an animation run on as one supply.
+    void continueCharacters(const Characters &from);
+    // Moves the characters on as run(wanted) would, making nothing: the frames before the one
+    // converted.
+    void skipRun(Results wanted);
+
 private:
     PictureResult makePicture(const Progress &progress);
     void skipPicture();
@@ -80,6 +95,7 @@ private:
     TextResult makePage(const Progress &progress);
     TextResult makeAnsi(const Progress &progress);
     TextResult makeAscii(const Progress &progress);
+    qint64 pictureCells();
     const PicturePlan &picturePlan();
     const PageGrid &pageGrid();
 
@@ -88,6 +104,9 @@ private:
     quint32 seed;
     AnsiWriter::Style terminalStyle;
     CharacterSupply supply;
+    // Where the terminal text starts, and where the last one made stopped.
+    CharacterSupply terminalSupply;
+    std::optional<CharacterSupply> terminalAfter;
     PictureRenderer renderer;
     std::optional<CellMetrics> measured;
     std::optional<PicturePlan> plan;

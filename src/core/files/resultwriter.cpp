@@ -295,6 +295,27 @@ ResultWriter::Outcome ResultWriter::writeAnimatedPng(const QString &path, QSize 
     });
 }
 
+ResultWriter::Outcome ResultWriter::writeTextPieces(const QString &path, int pieceCount,
+                                                    const NextPiece &nextPiece,
+                                                    const Progress &progress)
+{
+    return writeTo(path, progress, [&](QIODevice &device) -> Outcome {
+        progress.start(1, pieceCount);
+        for (int done = 0;;) {
+            QByteArray piece;
+            if (!nextPiece(piece))
+                return {Outcome::Stopped, QString()};
+            if (piece.isNull())
+                return {};
+            const Outcome outcome = writeAll(device, piece);
+            if (!outcome.written())
+                return outcome;
+            if (!progress.stepDone(++done))
+                return {Outcome::Stopped, QString()};
+        }
+    });
+}
+
 ResultWriter::Outcome ResultWriter::commit(ReplacingFile &file, const Progress &progress)
 {
     if (progress.stopNow())

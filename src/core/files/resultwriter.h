@@ -72,6 +72,16 @@ public:
     Outcome writeAnimatedPng(const QString &path, QSize frameSize, bool withAlpha, int frameCount,
                              int loops, const NextFrame &nextFrame, const Progress &progress = {});
 
+    // Makes the next piece of a text written a piece at a time, in UTF-8. False ends the text
+    // unwritten (a stop or a failure, which the caller knows of); a null piece with true ends it.
+    using NextPiece = std::function<bool(QByteArray &piece)>;
+
+    // Writes a text that comes a piece at a time, such as an animation's terminal text a frame
+    // at a time, so that one piece at a time is in memory. The progress counts the pieces
+    // written (started with 1 and `pieceCount`) and is asked whether to stop after each.
+    Outcome writeTextPieces(const QString &path, int pieceCount, const NextPiece &nextPiece,
+                            const Progress &progress = {});
+
 private:
     template <typename Write>
     Outcome writeTo(const QString &path, const Progress &progress, const Write &write);

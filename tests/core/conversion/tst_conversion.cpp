@@ -2,6 +2,7 @@
 #include "choices.h"
 #include "conversion.h"
 #include "corefixtures.h"
+#include "frameconverter.h"
 #include "pagewriter.h"
 #include "rowpainter.h"
 
@@ -56,6 +57,8 @@ private slots:
     void pageAloneContinuesWithoutPainting();
     void stopEndsTheRun();
     void noPicture();
+    void framesRunOnAsOneSupply_data();
+    void framesRunOnAsOneSupply();
 };
 
 void TestConversion::initTestCase()
@@ -152,6 +155,63 @@ void TestConversion::noPicture()
                     QLatin1String("ERROR: NO IMAGE DATA</pre>\n</td></tr></table></body></html>")));
     QCOMPARE(collector.text(Result::Text).error, ConversionError::NoImage);
     QVERIFY(collector.text(Result::Text).text.isEmpty());
+}
+
+void TestConversion::framesRunOnAsOneSupply_data()
+{
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<int>("results");
+    const int all = int(Result::Picture | Result::Svg | Result::Page | Result::Ansi);
+    QTest::newRow("sequence, all") << false << all;
+    QTest::newRow("random, all") << true << all;
+    QTest::newRow("random, page alone") << true << int(Result::Page);
+    QTest::newRow("random, terminal text alone") << true << int(Result::Ansi);
+}
+
+// Each frame of an animation goes on with the characters where the frame before left them, its
+// effects applied; a frame skipped moves them on as if it had been converted.
+void TestConversion::framesRunOnAsOneSupply()
+{
+    QFETCH(bool, random);
+    QFETCH(int, results);
+    const Results wanted(QFlag{results});
+    const ConverterSettings chosen = settings(QStringLiteral("abcdefg<&"), random);
+    const Choices::Effects effects{true, false};
+    QImage first = stripes();
+    QImage second = stripes().mirrored(true, false);
+    FrameConverter frames(chosen, effects, 91);
+    CoreFixtures::Collector madeFirst, madeSecond;
+    frames.convert(first, wanted, madeFirst);
+    frames.convert(second, wanted, madeSecond);
+    FrameConverter skipping(chosen, effects, 91);
+    skipping.skip(first, wanted);
+    CoreFixtures::Collector afterSkip;
+    skipping.convert(second, wanted, afterSkip);
+
+    Choices::applyEffects(first, effects);
+    Choices::applyEffects(second, effects);
+    Conversion alone(&first, chosen, 91);
+    const CoreFixtures::Collector expectedFirst = CoreFixtures::run(alone, wanted);
+    Conversion continued(&second, chosen, 91);
+    continued.continueCharacters(alone.characters());
+    const CoreFixtures::Collector expectedSecond = CoreFixtures::run(continued, wanted);
+    Conversion fresh(&second, chosen, 91);
+    const CoreFixtures::Collector unlike = CoreFixtures::run(fresh, wanted);
+
+    for (const Result result : {Result::Svg, Result::Page, Result::Ansi}) {
+        if (!wanted.testFlag(result))
+            continue;
+        QCOMPARE(madeFirst.text(result).text, expectedFirst.text(result).text);
+        QCOMPARE(madeSecond.text(result).text, expectedSecond.text(result).text);
+        QCOMPARE(afterSkip.text(result).text, expectedSecond.text(result).text);
+        QVERIFY(!expectedSecond.text(result).text.isEmpty());
+        QVERIFY(expectedSecond.text(result).text != unlike.text(result).text);
+    }
+    if (wanted.testFlag(Result::Picture)) {
+        QCOMPARE(madeSecond.picture.picture, expectedSecond.picture.picture);
+        QCOMPARE(afterSkip.picture.picture, expectedSecond.picture.picture);
+        QVERIFY(expectedSecond.picture.picture != unlike.picture.picture);
+    }
 }
 
 QTEST_MAIN(TestConversion)
