@@ -27,7 +27,7 @@ public:
     size_t chunkBytes() const { return length; }
     unsigned long adler() const { return dataAdler; }
     size_t dataBytes() const { return filtered.size() - dictionaryBytes; }
-    QString errorString() const { return deflater.errorString(); }
+    QString errorString() const { return QString(); }
 
     // Appends the stream's Adler-32 to the last band's chunk and completes its CRC.
     void finishLastChunk(unsigned long streamAdler);
