@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 static const char idat[4] = {'I', 'D', 'A', 'T'};
 
@@ -27,6 +28,20 @@ static void putBigEndian(std::vector<unsigned char> &out, size_t at, quint32 val
 
 bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
                             const PngPalette *palette, int band)
+{
+    // The band's buffers are all the memory that encoding takes, a few megabytes at first and
+    // then the same again for each band.
+    try {
+        encodeBand(picture, layout, palette, band);
+    } catch (const std::bad_alloc &) {
+        error = QStringLiteral("Not enough memory to compress the picture");
+        return false;
+    }
+    return true;
+}
+
+void PngBandEncoder::encodeBand(const QImage &picture, const PngLayout &layout,
+                                const PngPalette *palette, int band)
 {
     const int first = band * layout.bandLines;
     const int end = std::min(first + layout.bandLines, layout.height);
@@ -54,7 +69,6 @@ bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
         putBigEndian(bytes, length, quint32(chunkCrc));
         length += 4;
     }
-    return true;
 }
 
 void PngBandEncoder::finishLastChunk(unsigned long streamAdler)
