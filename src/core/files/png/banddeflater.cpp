@@ -148,7 +148,8 @@ BandDeflater::~BandDeflater() = default;
 
 // Matches are looked for at the distances a picture's lines repeat at: one pixel back (runs
 // of a colour, and of background), one line back when a line fits in the window, and the
-// last place the next three bytes were seen (repeated glyph parts), taking the longest.
+// last two places the next three bytes were seen (a colour, or a part of a character, seen
+// before), taking the longest.
 // Greedy, as zlib's fastest level: the cost of a runeprint is in its literals, the colours
 // of its characters, which no search makes cheaper.
 size_t BandDeflater::parse(const unsigned char *base, size_t at, size_t end)

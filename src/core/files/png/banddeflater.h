@@ -16,6 +16,12 @@
 //
 // A band is given the data just before it as its dictionary, so that its first lines can
 // still refer back to the band above, as they could in one stream.
+//
+// The deflate coder is the writer's own, made for runeprints, whose cost is their literals:
+// the colours of the characters. It looks for matches only at a few places (one pixel and one
+// line back, and the last two places the next three bytes were seen), greedily, and codes
+// each block of tokens with Huffman codes made for it. On runeprints that gives about the
+// bytes of zlib's fastest level tuned for them, in half the time or less.
 class BitWriter;
 
 class BandDeflater
@@ -37,8 +43,8 @@ public:
                   const unsigned char *data, size_t bytes, bool last,
                   std::vector<unsigned char> &out, size_t &length);
 
-    // The zlib stream's header: deflate with a 32 KiB window, no preset dictionary, made at
-    // the fastest level.
+    // The zlib stream's header: deflate with a 32 KiB window, no preset dictionary, made by a
+    // fast compressor.
     static constexpr unsigned char streamHeader[2] = {0x78, 0x01};
 
     // How far back the compressor can refer.
