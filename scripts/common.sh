@@ -16,7 +16,7 @@ RUNEPRINT_PACKAGES=(
     "${RUNEPRINT_RUN_PACKAGES[@]}"
     fonts-droid-fallback fonts-noto-color-emoji
     poppler-utils librsvg2-bin desktop-file-utils appstream
-    libpng-dev pngcheck
+    libpng-dev pngcheck python3-pil
     util-linux parallel
 )
 

@@ -11,6 +11,13 @@ bool PictureWriter::begin(const QImage &picture, PictureOutput &output)
     stopped = false;
     if (picture.isNull())
         return fail(QStringLiteral("There is no picture to write"));
+    return begin(output);
+}
+
+bool PictureWriter::begin(PictureOutput &output)
+{
+    error.clear();
+    stopped = false;
     if (!output.isReady())
         return fail(output.errorString());
     return true;

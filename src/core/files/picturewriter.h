@@ -22,6 +22,8 @@ protected:
     // Forgets the last write, then checks that there is a picture and that the output takes
     // it; false, with the reason, when not.
     bool begin(const QImage &picture, PictureOutput &output);
+    // Forgets the last write, then checks that the output takes a picture.
+    bool begin(PictureOutput &output);
     bool fail(const QString &reason);
     // Reports the lines written so far and asks whether to stop; false, the write failed as
     // stopped, when asked to.

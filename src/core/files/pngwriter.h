@@ -3,12 +3,8 @@
 
 #include "picturewriter.h"
 
-class PictureOutput;
-class PngBandEncoder;
-class PngPalette;
 class QImage;
 class QIODevice;
-struct PngLayout;
 
 // Writes a picture as PNG, much faster than QImageWriter for large pictures, and without a
 // copy of the picture: its lines are packed, filtered and compressed a band at a time on all
@@ -40,14 +36,5 @@ public:
     static int defaultThreads();
 
 private:
-    bool writeBands(const QImage &picture, const PngLayout &layout, const PngPalette *palette,
-                    PictureOutput &output, const Progress &progress);
-    bool writeBandsOnWorkers(int workerCount, const QImage &picture, const PngLayout &layout,
-                             const PngPalette *palette, PictureOutput &output,
-                             const Progress &progress);
-    bool writeBand(PngBandEncoder &encoder, const PngLayout &layout, int band,
-                   PictureOutput &output, const Progress &progress);
-
     int threads = 1;
-    unsigned long streamAdler = 0; // of the bands written so far
 };

@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <QStringEncoder>
 
+#include "apngwriter.h"
 #include "bmpwriter.h"
 #include "owndescriptors.h"
 #include "pictureoutput.h"
@@ -71,15 +72,18 @@ Outcome writeUtf8(const QString &text, QIODevice &device, const Progress &progre
     return {};
 }
 
+Outcome failureOf(const PictureWriter &writer)
+{
+    if (writer.wasStopped())
+        return {Outcome::Stopped, QString()};
+    return {Outcome::NotWritten, writer.errorString()};
+}
+
 template <typename Writer>
 Outcome writeWith(Writer &&writer, const QImage &picture, QIODevice &device,
                   const Progress &progress)
 {
-    if (writer.write(picture, &device, progress))
-        return {};
-    if (writer.wasStopped())
-        return {Outcome::Stopped, QString()};
-    return {Outcome::NotWritten, writer.errorString()};
+    return writer.write(picture, &device, progress) ? Outcome() : failureOf(writer);
 }
 
 // Through Qt's writer, which can only be stopped by refusing its writes. A device that cannot
@@ -115,6 +119,38 @@ Outcome writeEncoded(const QImage &picture, const QByteArray &format, QIODevice 
     if (format == "bmp")
         return writeWith(BmpWriter(), picture, device, progress);
     return writeThroughQt(picture, format, device, progress);
+}
+
+// Each frame is made just before it is written and let go of before the next is made. The
+// frames' progress counts whole frames; within one, only the question whether to stop is
+// passed on, between its bands.
+Outcome writeAnimation(QIODevice &device, QSize frameSize, bool withAlpha, int frameCount,
+                       int loops, const ResultWriter::NextFrame &nextFrame,
+                       const Progress &progress)
+{
+    ApngWriter writer;
+    if (!writer.begin(&device, frameSize, withAlpha, frameCount, loops))
+        return failureOf(writer);
+    progress.start(1, frameCount);
+    Progress withinFrame;
+    withinFrame.stopRequested = progress.stopRequested;
+    for (int done = 0; done < frameCount; ++done) {
+        QImage frame;
+        int delayMs = 0;
+        if (!nextFrame(frame, delayMs)) {
+            if (progress.stopNow())
+                return {Outcome::Stopped, QString()};
+            return {Outcome::NotWritten,
+                    QStringLiteral("frame %1 could not be made").arg(done + 1)};
+        }
+        if (frame.isNull())
+            break;
+        if (!writer.writeFrame(frame, delayMs, withinFrame))
+            return failureOf(writer);
+        if (!progress.stepDone(done + 1))
+            return {Outcome::Stopped, QString()};
+    }
+    return writer.finish() ? Outcome() : failureOf(writer);
 }
 
 // Whatever the device still holds goes out, and a regular file behind it reaches the disk, so
@@ -245,6 +281,18 @@ ResultWriter::Outcome ResultWriter::writeText(const QString &text, const QString
 {
     return writeTo(path, progress,
                    [&](QIODevice &device) { return writeUtf8(text, device, progress); });
+}
+
+ResultWriter::Outcome ResultWriter::writeAnimatedPng(const QString &path, QSize frameSize,
+                                                     bool withAlpha, int frameCount, int loops,
+                                                     const NextFrame &nextFrame,
+                                                     const Progress &progress)
+{
+    if (frameCount < 1 || frameSize.isEmpty())
+        return {Outcome::NotWritten, QStringLiteral("no frames to write")};
+    return writeTo(path, progress, [&](QIODevice &device) {
+        return writeAnimation(device, frameSize, withAlpha, frameCount, loops, nextFrame, progress);
+    });
 }
 
 ResultWriter::Outcome ResultWriter::commit(ReplacingFile &file, const Progress &progress)

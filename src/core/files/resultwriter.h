@@ -5,7 +5,10 @@
 #include "progress.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QImage;
 class QIODevice;
@@ -55,6 +58,19 @@ public:
     Outcome writePicture(const QImage &picture, const QByteArray &format, const QString &path,
                          const Progress &progress = {});
     Outcome writeText(const QString &text, const QString &path, const Progress &progress = {});
+
+    // Makes the next frame of an animation and its delay in milliseconds. False ends the
+    // animation unwritten (a stop or a failure, which the caller knows of); a null frame with
+    // true ends it early, with the frames made so far.
+    using NextFrame = std::function<bool(QImage &frame, int &delayMs)>;
+
+    // Writes an animated PNG (ApngWriter) of up to `frameCount` frames of `frameSize`, asking
+    // nextFrame for each just before it is written, so that one frame at a time is in memory.
+    // The progress counts the frames written (started with 1 and the frame count) and is
+    // asked whether to stop within every band of a frame's lines. An animation that ends
+    // early needs a target that can seek (not a pipe), to correct the count it announced.
+    Outcome writeAnimatedPng(const QString &path, QSize frameSize, bool withAlpha, int frameCount,
+                             int loops, const NextFrame &nextFrame, const Progress &progress = {});
 
 private:
     template <typename Write>

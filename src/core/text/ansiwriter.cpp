@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ansiwriter.h"
 
-#include "cellcharacters.h"
 #include "charactersupply.h"
 #include "displaywidth.h"
 #include "gridrules.h"
@@ -50,12 +49,18 @@ QString AnsiWriter::write(const PageGrid &grid, const QColor &backgroundColour,
         for (int column = 0; column < columns; ++column) {
             const quint32 key = TerminalColours::key(depth, pixels[column]);
             if (column == 0 || key != runKey)
-                text += TerminalColours::escape(depth, false, pixels[column]);
+                TerminalColours::appendKeyEscape(text, depth, false, key);
             runKey = key;
-            const int width = DisplayWidth::of(characters[column]);
+            const char32_t character = characters[column];
+            const int width = DisplayWidth::of(character);
             if (width == 0)
                 text += QLatin1Char(' ');
-            text += CellCharacters::toString(characters[column]);
+            if (character > 0xffff) {
+                text += QChar::highSurrogate(character);
+                text += QChar::lowSurrogate(character);
+            } else {
+                text += QChar(char16_t(character));
+            }
             text += QStringView(padding).left(cellColumns - std::max(width, 1));
         }
         text += rowEnd;

@@ -116,26 +116,57 @@ QRgb paletteColour16(int index)
     return standardColours[index] | 0xff000000;
 }
 
-QString escape(ColourDepth depth, bool background, QRgb colour)
+namespace {
+
+// Appends the decimal digits of 0 <= value <= 255.
+char *appendNumber(char *out, int value)
 {
+    if (value >= 100)
+        *out++ = char('0' + value / 100);
+    if (value >= 10)
+        *out++ = char('0' + value / 10 % 10);
+    *out++ = char('0' + value % 10);
+    return out;
+}
+
+} // namespace
+
+void appendKeyEscape(QString &text, ColourDepth depth, bool background, quint32 key)
+{
+    // Written digit by digit: the terminal text has an escape for nearly every cell of a
+    // photograph, and formatting them through QString::arg was most of its cost.
+    char buffer[24] = {'\x1b', '[', background ? '4' : '3', '8', ';'};
+    char *end = buffer + 5;
     switch (depth) {
     case ColourDepth::Full:
-        return QStringLiteral("\x1b[%1;2;%2;%3;%4m")
-            .arg(background ? 48 : 38)
-            .arg(qRed(colour))
-            .arg(qGreen(colour))
-            .arg(qBlue(colour));
-    case ColourDepth::Colours256:
-        return QStringLiteral("\x1b[%1;5;%2m").arg(background ? 48 : 38).arg(palette256(colour));
-    case ColourDepth::Colours16: {
-        const int index = palette16(colour);
-        const int base = (index < 8 ? 30 : 90) + (background ? 10 : 0);
-        return QStringLiteral("\x1b[%1m").arg(base + index % 8);
-    }
-    case ColourDepth::None:
+        *end++ = '2';
+        *end++ = ';';
+        end = appendNumber(end, qRed(key));
+        *end++ = ';';
+        end = appendNumber(end, qGreen(key));
+        *end++ = ';';
+        end = appendNumber(end, qBlue(key));
         break;
+    case ColourDepth::Colours256:
+        *end++ = '5';
+        *end++ = ';';
+        end = appendNumber(end, int(key));
+        break;
+    case ColourDepth::Colours16:
+        end = appendNumber(buffer + 2, (key < 8 ? 30 : 90) + (background ? 10 : 0) + int(key % 8));
+        break;
+    case ColourDepth::None:
+        return;
     }
-    return {};
+    *end++ = 'm';
+    text.append(QLatin1String(buffer, end));
+}
+
+QString escape(ColourDepth depth, bool background, QRgb colour)
+{
+    QString text;
+    appendKeyEscape(text, depth, background, key(depth, colour));
+    return text;
 }
 
 quint32 key(ColourDepth depth, QRgb colour)

@@ -48,5 +48,7 @@ QString escape(ColourDepth depth, bool background, QRgb colour);
 // What the escape of `colour` at `depth` tells apart: colours with equal keys get one escape
 // for their run.
 quint32 key(ColourDepth depth, QRgb colour);
+// Appends the escape of the colours with that key to `text`, without a string of its own.
+void appendKeyEscape(QString &text, ColourDepth depth, bool background, quint32 key);
 
 } // namespace TerminalColours

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "choices.h"
 #include "resultwriter.h"
+#include "sequentialdevice.h"
 #include "testfiles.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 
 #include <cerrno>
@@ -22,6 +24,15 @@ using TestFiles::entries;
 using TestFiles::writeFile;
 
 namespace {
+
+// The frame count an animated PNG announces, or -1 without one.
+int announcedFrames(const QByteArray &png)
+{
+    const qsizetype at = png.indexOf("acTL");
+    if (at < 0 || at + 8 > png.size())
+        return -1;
+    return int(qFromBigEndian<quint32>(png.constData() + at + 4));
+}
 
 QImage gradient(int width, int height)
 {
@@ -71,6 +82,10 @@ private slots:
     void symbolicLinks();
     void longNames_data();
     void longNames();
+    void animatedPng();
+    void animatedPngIsAllOrNothing_data();
+    void animatedPngIsAllOrNothing();
+    void animatedPngEndingEarly();
 
 private:
     QString path(const QString &name) const { return work->filePath(name); }
@@ -348,6 +363,126 @@ void TestResultWriter::longNames()
         QCOMPARE(QImage(path(name)).size(), QSize(3, 2));
     QCOMPARE(entries(work->path()),
              outcome.written() || existing ? QStringList{name} : QStringList());
+}
+
+// Each frame is asked for just before it is written, and the progress counts whole frames; the
+// file is a PNG whose own picture is the first frame.
+void TestResultWriter::animatedPng()
+{
+    const QSize size(30, 20);
+    int made = 0;
+    QList<QSize> starts;
+    QList<int> frames;
+    Progress progress;
+    progress.started = [&](int columns, int rows) { starts.append(QSize(columns, rows)); };
+    progress.advanced = [&](int done) {
+        frames.append(done);
+        QCOMPARE(made, done);
+    };
+    const auto nextFrame = [&](QImage &frame, int &delayMs) {
+        frame = gradient(size.width() + made, size.height()).copy(QRect(QPoint(made, 0), size));
+        delayMs = 40;
+        ++made;
+        return true;
+    };
+    ResultWriter writer;
+    const QString name = path(QStringLiteral("moving.png"));
+    const ResultWriter::Outcome outcome =
+        writer.writeAnimatedPng(name, size, false, 3, 0, nextFrame, progress);
+    QVERIFY2(outcome.written(), qPrintable(outcome.reason));
+    QCOMPARE(made, 3);
+    QCOMPARE(starts, QList<QSize>{QSize(1, 3)});
+    QCOMPARE(frames, QList<int>({1, 2, 3}));
+    QCOMPARE(entries(work->path()), QStringList{"moving.png"});
+    const QByteArray png = contents(name);
+    QCOMPARE(announcedFrames(png), 3);
+    QCOMPARE(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32),
+             gradient(size.width(), size.height()).convertToFormat(QImage::Format_RGB32));
+}
+
+// A stop, a frame that could not be made or one the animation cannot take leaves no part of the
+// animation behind, and the older file as it was.
+void TestResultWriter::animatedPngIsAllOrNothing_data()
+{
+    QTest::addColumn<int>("stopAfter");  // frames written before the progress says stop
+    QTest::addColumn<int>("failAt");     // the frame that nextFrame cannot make
+    QTest::addColumn<QSize>("lastSize"); // the last frame's size
+    QTest::addColumn<int>("status");
+
+    const QSize size(30, 20);
+    QTest::newRow("stopped between frames")
+        << 2 << -1 << size << int(ResultWriter::Outcome::Stopped);
+    QTest::newRow("stopped while making one")
+        << -1 << 2 << size << int(ResultWriter::Outcome::Stopped);
+    QTest::newRow("a frame not made") << -1 << 2 << size << int(ResultWriter::Outcome::NotWritten);
+    QTest::newRow("a frame of another size")
+        << -1 << -1 << QSize(31, 20) << int(ResultWriter::Outcome::NotWritten);
+}
+
+void TestResultWriter::animatedPngIsAllOrNothing()
+{
+    QFETCH(int, stopAfter);
+    QFETCH(int, failAt);
+    QFETCH(QSize, lastSize);
+    QFETCH(int, status);
+
+    const QString name = path(QStringLiteral("moving.png"));
+    QVERIFY(writeFile(name, "older"));
+    const QSize size(30, 20);
+    constexpr int frameCount = 4;
+    const bool stopWhenMaking = status == ResultWriter::Outcome::Stopped && failAt >= 0;
+    int made = 0;
+    bool stop = false;
+    Progress progress;
+    progress.advanced = [&](int done) { stop = stop || done == stopAfter; };
+    progress.stopRequested = [&] { return stop; };
+    const auto nextFrame = [&](QImage &frame, int &delayMs) {
+        if (made == failAt) {
+            stop = stopWhenMaking;
+            return false;
+        }
+        ++made;
+        frame = gradient(made == frameCount ? lastSize.width() : size.width(),
+                         made == frameCount ? lastSize.height() : size.height());
+        delayMs = 100;
+        return true;
+    };
+    ResultWriter writer;
+    const ResultWriter::Outcome outcome =
+        writer.writeAnimatedPng(name, size, false, frameCount, 1, nextFrame, progress);
+    QCOMPARE(int(outcome.status), status);
+    QCOMPARE(outcome.reason.isEmpty(), status == ResultWriter::Outcome::Stopped);
+    QCOMPARE(contents(name), QByteArray("older"));
+    QCOMPARE(entries(work->path()), QStringList{"moving.png"});
+}
+
+// A null frame ends the animation with the frames made so far: the count the file announced is
+// corrected, which standard output on a pipe cannot do.
+void TestResultWriter::animatedPngEndingEarly()
+{
+    const QSize size(8, 6);
+    int made = 0;
+    const auto twoFrames = [&](QImage &frame, int &delayMs) {
+        frame = made < 2 ? gradient(size.width(), size.height()) : QImage();
+        delayMs = 10;
+        ++made;
+        return true;
+    };
+    ResultWriter writer;
+    const QString name = path(QStringLiteral("short.png"));
+    const ResultWriter::Outcome outcome =
+        writer.writeAnimatedPng(name, size, false, 5, 0, twoFrames);
+    QVERIFY2(outcome.written(), qPrintable(outcome.reason));
+    QCOMPARE(announcedFrames(contents(name)), 2);
+
+    SequentialDevice pipe;
+    pipe.open(QIODevice::WriteOnly);
+    ResultWriter toPipe(&pipe);
+    made = 0;
+    const ResultWriter::Outcome piped =
+        toPipe.writeAnimatedPng(QStringLiteral("-"), size, false, 5, 0, twoFrames);
+    QCOMPARE(piped.status, ResultWriter::Outcome::NotWritten);
+    QVERIFY2(piped.reason.contains(QLatin1String("2 of the 5 frames")), qPrintable(piped.reason));
 }
 
 QTEST_MAIN(TestResultWriter)

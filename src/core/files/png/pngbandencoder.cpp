@@ -12,6 +12,7 @@
 #include <new>
 
 static const char idat[4] = {'I', 'D', 'A', 'T'};
+static const char fdat[4] = {'f', 'd', 'A', 'T'};
 
 static unsigned long crcOf(unsigned long crc, const unsigned char *data, size_t bytes)
 {
@@ -27,12 +28,12 @@ static void putBigEndian(std::vector<unsigned char> &out, size_t at, quint32 val
 }
 
 bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
-                            const PngPalette *palette, int band)
+                            const PngPalette *palette, int band, std::optional<quint32> sequence)
 {
     // The band's buffers are all the memory that encoding takes, a few megabytes at first and
     // then the same again for each band.
     try {
-        encodeBand(picture, layout, palette, band);
+        encodeBand(picture, layout, palette, band, sequence);
     } catch (const std::bad_alloc &) {
         error = QStringLiteral("Not enough memory to compress the picture");
         return false;
@@ -41,7 +42,8 @@ bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
 }
 
 void PngBandEncoder::encodeBand(const QImage &picture, const PngLayout &layout,
-                                const PngPalette *palette, int band)
+                                const PngPalette *palette, int band,
+                                std::optional<quint32> sequence)
 {
     const int first = band * layout.bandLines;
     const int end = std::min(first + layout.bandLines, layout.height);
@@ -50,13 +52,18 @@ void PngBandEncoder::encodeBand(const QImage &picture, const PngLayout &layout,
     dataAdler = BandDeflater::adler32(filtered.data() + dictionaryBytes, dataBytes());
 
     // The length goes first, known once the data is.
-    if (bytes.size() < 8 + sizeof BandDeflater::streamHeader)
-        bytes.resize(8 + sizeof BandDeflater::streamHeader);
-    std::copy(idat, idat + 4, bytes.begin() + 4);
+    if (bytes.size() < 12 + sizeof BandDeflater::streamHeader)
+        bytes.resize(12 + sizeof BandDeflater::streamHeader);
+    const char *type = sequence ? fdat : idat;
+    std::copy(type, type + 4, bytes.begin() + 4);
     length = 8;
+    if (sequence) {
+        qToBigEndian(*sequence, bytes.data() + 8);
+        length += 4;
+    }
     if (band == 0) {
         std::copy(std::begin(BandDeflater::streamHeader), std::end(BandDeflater::streamHeader),
-                  bytes.begin() + 8);
+                  bytes.data() + length);
         length += sizeof BandDeflater::streamHeader;
     }
     deflater.setLine(size_t(layout.pixelBytes), layout.lineBytes());

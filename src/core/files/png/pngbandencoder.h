@@ -9,20 +9,22 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
-// Turns one band of a picture into one complete IDAT chunk: its lines packed, filtered and
-// compressed as its piece of the picture's zlib stream (BandDeflater). One encoder works on
-// one band at a time and keeps its buffers for the next.
+// Turns one band of a picture into one complete data chunk: its lines packed, filtered and
+// compressed as its piece of the picture's zlib stream (BandDeflater). The chunk is an IDAT,
+// or for an animation's later frames an fdAT, which carries a sequence number before the data.
+// One encoder works on one band at a time and keeps its buffers for the next.
 class PngBandEncoder
 {
 public:
-    // Encodes band `band` of the layout, as indexes into the palette when there is one. The
-    // last band's chunk leaves room for the stream's Adler-32, which only the whole picture
-    // gives: finishLastChunk() puts it in. Returns false, with errorString(), when memory runs
-    // out.
-    bool encode(const QImage &picture, const PngLayout &layout, const PngPalette *palette,
-                int band);
+    // Encodes band `band` of the layout, as indexes into the palette when there is one, into
+    // an IDAT, or an fdAT of the sequence number when there is one. The last band's chunk
+    // leaves room for the stream's Adler-32, which only the whole picture gives:
+    // finishLastChunk() puts it in. Returns false, with errorString(), when memory runs out.
+    bool encode(const QImage &picture, const PngLayout &layout, const PngPalette *palette, int band,
+                std::optional<quint32> sequence = std::nullopt);
 
     // The chunk, ready to write once finished; the Adler-32 and size of the band's data.
     const unsigned char *chunk() const { return bytes.data(); }
@@ -36,7 +38,7 @@ public:
 
 private:
     void encodeBand(const QImage &picture, const PngLayout &layout, const PngPalette *palette,
-                    int band);
+                    int band, std::optional<quint32> sequence);
     void filterLines(const QImage &picture, const PngLayout &layout, const PngPalette *palette,
                      int first, int end);
 
