@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -240,6 +241,25 @@ void TestPngWriter::decodesToThePicture_data()
     wide.setDotsPerMeterY(5000);
     QTest::newRow("lines longer than the window, several bands, own resolution") << wide << 2;
     QTest::newRow("runeprint, several bands") << runeprint(300, Qt::black) << 2;
+    // Lines longer than the window, where lines of characters below the first of their row
+    // are filtered by the line above.
+    const QImage narrowRuneprint = runeprint(300, Qt::black);
+    QImage wideRuneprint(narrowRuneprint.width() * 7, 400, QImage::Format_ARGB32_Premultiplied);
+    wideRuneprint.fill(Qt::black);
+    QPainter painter(&wideRuneprint);
+    for (int copy = 0; copy < 7; ++copy)
+        painter.drawImage(copy * narrowRuneprint.width(), -copy * 5, narrowRuneprint);
+    painter.end();
+    QTest::newRow("runeprint, lines longer than the window") << wideRuneprint << 2;
+    // Whole bands of background between bands of a photograph; and noise, with no repeats.
+    QImage background = photograph(3001, 1200, QImage::Format_RGB32, false);
+    QPainter(&background).fillRect(0, 100, 3001, 1000, QColor(30, 40, 50));
+    QTest::newRow("bands of background alone") << background << 2;
+    QImage noise(700, 1100, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    random.fillRange(reinterpret_cast<quint32 *>(noise.bits()), qsizetype(noise.sizeInBytes() / 4));
+    QTest::newRow("noise, several bands") << noise << 2;
+    QTest::newRow("very wide, two lines") << photograph(40001, 2, QImage::Format_RGB32, false) << 2;
     QTest::newRow("runeprint on a white background") << runeprint(91, Qt::white) << 2;
     QTest::newRow("runeprint on a translucent background")
         << runeprint(150, QColor(0, 0, 255, 128)) << 6;

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
@@ -39,6 +40,18 @@ QImage gradient(int width, int height)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
             picture.setPixel(x, y, qRgb(x * 40 % 256, y * 60 % 256, (x + y) * 20 % 256));
+    }
+    return picture;
+}
+
+// Pixels that no compressor makes much smaller: a picture's file of about 3 bytes a pixel.
+QImage noise(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(5);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, random.generate() | 0xff000000u);
     }
     return picture;
 }
@@ -189,7 +202,7 @@ void TestResultWriter::fullDiskKeepsTheOldFile()
         TestFiles::FileSizeLimit full(1024);
         if (!full.isActive())
             QSKIP("the file size limit cannot be set here");
-        outcome = !format.isEmpty() ? writer.writePicture(gradient(300, 300), format, name)
+        outcome = !format.isEmpty() ? writer.writePicture(noise(40, 40), format, name)
                                     : writer.writeText(QString(3000, QLatin1Char('x')), name);
     }
     QCOMPARE(outcome.status, ResultWriter::Outcome::NotWritten);

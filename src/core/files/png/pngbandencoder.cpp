@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 static const char idat[4] = {'I', 'D', 'A', 'T'};
 static const char fdat[4] = {'f', 'd', 'A', 'T'};
@@ -28,6 +29,21 @@ static void putBigEndian(std::vector<unsigned char> &out, size_t at, quint32 val
 
 bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
                             const PngPalette *palette, int band, std::optional<quint32> sequence)
+{
+    // The band's buffers are all the memory that encoding takes, a few megabytes at first and
+    // then the same again for each band.
+    try {
+        encodeBand(picture, layout, palette, band, sequence);
+    } catch (const std::bad_alloc &) {
+        error = QStringLiteral("Not enough memory to compress the picture");
+        return false;
+    }
+    return true;
+}
+
+void PngBandEncoder::encodeBand(const QImage &picture, const PngLayout &layout,
+                                const PngPalette *palette, int band,
+                                std::optional<quint32> sequence)
 {
     const int first = band * layout.bandLines;
     const int end = std::min(first + layout.bandLines, layout.height);
@@ -50,9 +66,9 @@ bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
                   bytes.data() + length);
         length += sizeof BandDeflater::streamHeader;
     }
-    if (!deflater.compress(filtered.data(), dictionaryBytes, filtered.data() + dictionaryBytes,
-                           dataBytes(), last, bytes, length))
-        return false;
+    deflater.setLine(size_t(layout.pixelBytes), layout.lineBytes());
+    deflater.compress(filtered.data(), dictionaryBytes, filtered.data() + dictionaryBytes,
+                      dataBytes(), last, bytes, length);
     // The last chunk also holds the stream's Adler-32, added by finishLastChunk().
     qToBigEndian(quint32(length - 8 + (last ? 4 : 0)), bytes.data());
     chunkCrc = crcOf(crc32(0, nullptr, 0), bytes.data() + 4, length - 4);
@@ -60,7 +76,6 @@ bool PngBandEncoder::encode(const QImage &picture, const PngLayout &layout,
         putBigEndian(bytes, length, quint32(chunkCrc));
         length += 4;
     }
-    return true;
 }
 
 void PngBandEncoder::finishLastChunk(unsigned long streamAdler)
@@ -74,9 +89,10 @@ void PngBandEncoder::finishLastChunk(unsigned long streamAdler)
 
 // Packs and filters the band's lines, after those of its dictionary; the line above the
 // first of them is packed too, as the filters' reference. Lines are packed where their
-// filtered bytes go, and filtered there: None leaves them, Up (a line equal to the one above)
-// clears them, and Paeth works from a copy. Lines of palette indexes are stored unfiltered
-// unless they repeat the line above: their bytes are no measure that Paeth could predict.
+// filtered bytes go, and filtered there: None leaves them, Up and Paeth work from a copy, which
+// is the next line's reference. Lines of palette indexes are stored unfiltered unless they
+// repeat the line above, which Up clears: their bytes are no measure that a difference could
+// predict.
 void PngBandEncoder::filterLines(const QImage &picture, const PngLayout &layout,
                                  const PngPalette *palette, int first, int end)
 {
@@ -92,6 +108,7 @@ void PngBandEncoder::filterLines(const QImage &picture, const PngLayout &layout,
     };
 
     const size_t packedBytes = layout.lineBytes() - 1;
+    const bool aboveInWindow = layout.lineBytes() <= BandDeflater::windowBytes;
     for (std::vector<unsigned char> &line : lines)
         line.resize(packedBytes);
     dictionaryBytes = size_t(first - dictionaryFirst) * layout.lineBytes();
@@ -110,20 +127,25 @@ void PngBandEncoder::filterLines(const QImage &picture, const PngLayout &layout,
         unsigned char *line = out + 1;
         pack(pixels, line);
         const PngRows::Filter filter =
-            !palette ? PngRows::choose(pixels, layout.width, withAlpha, line, above, packedBytes)
+            !palette
+                ? PngRows::choose(pixels, y > loadFirst ? source.line(y - loadFirst - 1) : nullptr,
+                                  layout.width, withAlpha, aboveInWindow)
             : above && std::memcmp(line, above, packedBytes) == 0 ? PngRows::Filter::Up
                                                                   : PngRows::Filter::None;
         out[0] = uchar(filter);
-        if (filter == PngRows::Filter::Up) {
+        if (filter == PngRows::Filter::None) {
+            above = line;
+        } else if (filter == PngRows::Filter::Up && palette) {
             std::memset(line, 0, packedBytes);
-        } else if (filter == PngRows::Filter::Paeth) {
+        } else {
             unsigned char *copy = lines[spare].data();
             spare ^= 1;
             std::memcpy(copy, line, packedBytes);
-            PngRows::paeth(copy, above, packedBytes, layout.pixelBytes, line);
+            if (filter == PngRows::Filter::Up)
+                PngRows::up(copy, above, packedBytes, line);
+            else
+                PngRows::paeth(copy, above, packedBytes, layout.pixelBytes, line);
             above = copy;
-        } else {
-            above = line;
         }
         out += layout.lineBytes();
     }

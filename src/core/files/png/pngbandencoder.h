@@ -7,6 +7,7 @@
 #include "straightband.h"
 
 #include <QImage>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -21,7 +22,7 @@ public:
     // Encodes band `band` of the layout, as indexes into the palette when there is one, into
     // an IDAT, or an fdAT of the sequence number when there is one. The last band's chunk
     // leaves room for the stream's Adler-32, which only the whole picture gives:
-    // finishLastChunk() puts it in.
+    // finishLastChunk() puts it in. Returns false, with errorString(), when memory runs out.
     bool encode(const QImage &picture, const PngLayout &layout, const PngPalette *palette, int band,
                 std::optional<quint32> sequence = std::nullopt);
 
@@ -30,12 +31,14 @@ public:
     size_t chunkBytes() const { return length; }
     unsigned long adler() const { return dataAdler; }
     size_t dataBytes() const { return filtered.size() - dictionaryBytes; }
-    QString errorString() const { return deflater.errorString(); }
+    QString errorString() const { return error; }
 
     // Appends the stream's Adler-32 to the last band's chunk and completes its CRC.
     void finishLastChunk(unsigned long streamAdler);
 
 private:
+    void encodeBand(const QImage &picture, const PngLayout &layout, const PngPalette *palette,
+                    int band, std::optional<quint32> sequence);
     void filterLines(const QImage &picture, const PngLayout &layout, const PngPalette *palette,
                      int first, int end);
 
@@ -48,4 +51,5 @@ private:
     size_t length = 0;
     unsigned long dataAdler = 0;
     unsigned long chunkCrc = 0; // of the chunk's type and data so far
+    QString error;
 };

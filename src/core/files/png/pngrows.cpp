@@ -3,6 +3,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,17 +51,48 @@ void pack(const QRgb *pixels, int width, bool withAlpha, unsigned char *out)
         store(out, rgbWord(pixels[x]) | quint32(qAlpha(pixels[x])) << 24);
 }
 
-Filter choose(const QRgb *pixels, int width, bool withAlpha, const unsigned char *line,
-              const unsigned char *above, size_t bytes)
+// Each byte of `pixel` less the same byte of `above`, modulo 256, four at a time.
+static quint32 byteDifferences(quint32 pixel, quint32 above)
 {
-    if (above && std::memcmp(line, above, bytes) == 0)
-        return Filter::Up;
+    constexpr quint32 high = 0x80808080u;
+    return ((pixel | high) - (above & ~high)) ^ ((pixel ^ ~above) & high);
+}
+
+Filter choose(const QRgb *pixels, const QRgb *above, int width, bool withAlpha, bool aboveInWindow)
+{
     // Only what is written counts: alpha only when it is.
     const QRgb written = withAlpha ? 0xffffffffu : 0x00ffffffu;
-    int repeats = 0;
+    if (above) {
+        int x = 0;
+        while (x < width && ((pixels[x] ^ above[x]) & written) == 0)
+            ++x;
+        if (x == width)
+            return Filter::Up;
+    }
+    int noneCost = 0;
     for (int x = 1; x < width; ++x)
-        repeats += ((pixels[x] ^ pixels[x - 1]) & written) == 0 ? 1 : 0;
-    return repeats >= width / 2 ? Filter::None : Filter::Paeth;
+        noneCost += ((pixels[x] ^ pixels[x - 1]) & written) != 0 ? 1 : 0;
+    const int half = (width - 1) - width / 2;
+    if (!above || aboveInWindow)
+        return noneCost > half ? Filter::Paeth : Filter::None;
+    // Runs in the differences from the line above: where a difference starts that is not
+    // zero, and not that of the left neighbour. Each pixel's difference is worked out on its
+    // own, not carried from the left, which lets the compiler take several pixels a step.
+    int upCost = 0;
+    for (int x = 1; x < width; ++x) {
+        const quint32 difference = byteDifferences(pixels[x], above[x]) & written;
+        const quint32 left = byteDifferences(pixels[x - 1], above[x - 1]) & written;
+        upCost += difference != 0 && difference != left ? 1 : 0;
+    }
+    if (std::min(noneCost, upCost) > half)
+        return Filter::Paeth;
+    return upCost < noneCost ? Filter::Up : Filter::None;
+}
+
+void up(const unsigned char *line, const unsigned char *above, size_t bytes, unsigned char *out)
+{
+    for (size_t i = 0; i < bytes; ++i)
+        out[i] = uchar(line[i] - above[i]);
 }
 
 static unsigned char paethPredictor(int left, int up, int upLeft)

@@ -21,13 +21,17 @@ enum class Filter : unsigned char
 // after them when `withAlpha`.
 void pack(const QRgb *pixels, int width, bool withAlpha, unsigned char *out);
 
-// The filter for a line, given its pixels and the same line packed: Up for a line equal to the
-// one above (its filtered bytes are all zeros); None for a line in which at least half the
-// pixels repeat their left neighbour, such as text on a flat background, whose repeats the
-// compressor finds best unfiltered; Paeth for photographs and everything else. `above` is the
-// packed line above, null for the first line.
-Filter choose(const QRgb *pixels, int width, bool withAlpha, const unsigned char *line,
-              const unsigned char *above, size_t bytes);
+// The filter for a line of pixels, given the line above (null for the first line): Up for a
+// line equal to the one above (its filtered bytes are all zeros), and otherwise the filter that
+// leaves the fewest runs for the compressor to start: None when the line repeats its left
+// neighbours more (text on a flat background, the first line of a row of characters), Up when
+// it repeats the line above more (the lines of a row of characters below its first, whose
+// colours are those above). A line in which most pixels start a new run either way, such as a
+// photograph's, is filtered with Paeth.
+Filter choose(const QRgb *pixels, const QRgb *above, int width, bool withAlpha, bool aboveInWindow);
+
+// Writes the line filtered with Up to `out`.
+void up(const unsigned char *line, const unsigned char *above, size_t bytes, unsigned char *out);
 
 // Writes the line filtered with Paeth to `out`. `above` is null for the first line, which PNG
 // filters as if below a line of zeros.
