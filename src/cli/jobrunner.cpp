@@ -414,20 +414,22 @@ void JobRunner::work()
     shared.changed.notify_all();
 }
 
+// The size the job's picture file claims; invalid for standard input, which has no header to
+// read before it is read whole.
+QSize JobRunner::claimedSize(int job) const
+{
+    const ConversionJob &conversion = options.jobs[job];
+    if (conversion.picture == QLatin1String("-"))
+        return {};
+    const LibraryNotes::StandardErrorCapture capture;
+    return PictureFile::claimedSize(conversion.picture);
+}
+
 // What the job's picture will hold, from the size its file claims.
 qint64 JobRunner::measure(int job) const
 {
-    const ConversionJob &conversion = options.jobs[job];
-    // Standard input has no header to read before it is read whole.
-    if (conversion.picture == QLatin1String("-"))
-        return 0;
-    QSize size;
-    {
-        const LibraryNotes::StandardErrorCapture capture;
-        size = PictureFile::claimedSize(conversion.picture);
-    }
-    return BatchBudget::pictureBytes(size, options.settings, cell.value_or(CellMetrics()),
-                                     conversion.wanted());
+    return BatchBudget::pictureBytes(claimedSize(job), options.settings,
+                                     cell.value_or(CellMetrics()), options.jobs[job].wanted());
 }
 
 bool JobRunner::convert(int job)
@@ -435,21 +437,32 @@ bool JobRunner::convert(int job)
     LibraryNotes::takeLast();
     if (stopped())
         return false;
-    const QImage picture = openPicture(job);
-    if (picture.isNull()) {
-        countOutputsDone(job, int(options.jobs[job].outputs.size()));
-        return false;
-    }
+    const Results wanted = options.jobs[job].wanted();
+    QImage picture;
     Conversion conversion(&picture, options.settings,
                           options.seed.value_or(CharacterSupply::clockSeed()));
     if (cell)
         conversion.setCell(*cell);
     conversion.setPictureRenderer(renderer);
     conversion.setTerminalStyle(options.terminalStyle);
-    if (options.fit.results)
-        conversion.setWidth(conversion.widthFitting(options.fit, options.jobs[job].wanted()));
+    const auto fitWidth = [&] {
+        if (options.fit.results)
+            conversion.setWidth(conversion.widthFitting(options.fit, wanted));
+    };
+    // A picture whose size alone leaves no result to make is refused from its header: a small
+    // file may claim millions of pixels that take seconds and gigabytes to decode.
+    conversion.claimSize(claimedSize(job));
+    fitWidth();
+    if (!conversion.doomed(wanted)) {
+        picture = openPicture(job);
+        if (picture.isNull()) {
+            countOutputsDone(job, int(options.jobs[job].outputs.size()));
+            return false;
+        }
+        fitWidth();
+    }
     JobSink sink(*this, job);
-    conversion.run(options.jobs[job].wanted(), sink);
+    conversion.run(wanted, sink);
     // A stop that came after the results were made is counted by the outputs done, not here.
     return sink.written;
 }
