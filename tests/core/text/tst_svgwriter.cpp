@@ -204,6 +204,11 @@ void TestSvgWriter::holdsThePicturesCells()
     QCOMPARE(svg.error, QString());
     QCOMPARE(svg.size, job.size);
     QCOMPARE(svg.rows.size(), job.rows);
+    // A mark is set on a space of its own, as a terminal shows a lone mark.
+    const auto onSpace = [](char32_t character) {
+        const QChar::Category category = QChar::category(character);
+        return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+    };
     for (int row = 0; row < job.rows; ++row) {
         QString expected;
         for (int column = 0; column < job.columns; ++column) {
@@ -211,26 +216,32 @@ void TestSvgWriter::holdsThePicturesCells()
             const bool xmlCanHold =
                 character == U'\t' || character == U'\r' || character == U'\n' ||
                 (character >= 0x20 && (character < 0xd800 || character > 0xdfff));
+            if (onSpace(character))
+                expected += QLatin1Char(' ');
             expected += CellCharacters::toString(xmlCanHold ? character : char32_t(0xfffd));
         }
         QCOMPARE(svg.rows[row], expected);
     }
     QCOMPARE(supply.next(), expectedSupply.next());
-    // Every character has its own x, and a character stands at the same place in every cell
-    // it fills, in every row.
+    // Every character has its own x (a mark the x of its space), and a character stands at the
+    // same place in every cell it fills, in every row.
     CharacterSupply placedSupply(characters, random, 7);
     QHash<char32_t, double> offsets;
     for (int row = 0; row < job.rows; ++row) {
         QList<char32_t> placed(job.columns);
         placedSupply.take(placed.data(), job.columns);
-        QCOMPARE(svg.lefts[row].size(), job.columns);
+        qsizetype at = 0;
         for (int column = 0; column < job.columns; ++column) {
-            const double offset = svg.lefts[row][column] - job.cellRect(column, row).left();
-            QVERIFY2(!qIsNaN(offset),
-                     qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
+            const QString where = QStringLiteral("row %1, column %2").arg(row).arg(column);
+            QVERIFY2(at < svg.lefts[row].size(), qPrintable(where));
+            const double offset = svg.lefts[row][at++] - job.cellRect(column, row).left();
+            QVERIFY2(!qIsNaN(offset), qPrintable(where));
+            if (onSpace(placed[column]))
+                QCOMPARE(svg.lefts[row][at++] - job.cellRect(column, row).left(), offset);
             QCOMPARE(offsets.value(placed[column], offset), offset);
             offsets.insert(placed[column], offset);
         }
+        QCOMPARE(at, svg.lefts[row].size());
     }
     QVERIFY(svg.lefts[0][0] >= 0);
 }
