@@ -141,6 +141,8 @@ void TestWindowCommandLine::nameThatIsNotUtf8()
     const bool finished = program.waitForFinished(20000);
     if (!finished)
         program.kill();
+    // Nor can the folder remove it.
+    std::remove((folder + "/caf\xe9.png").constData());
     QVERIFY(finished);
     QCOMPARE(program.exitCode(), 2);
     QVERIFY(program.readAllStandardOutput().isEmpty());
