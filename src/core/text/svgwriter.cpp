@@ -384,6 +384,11 @@ private:
 // SVG keeps a tenth below.
 constexpr qint64 elementLimit = 900000;
 
+// Renderers that set a piece by its first x and the advances round each advance a little:
+// after a hundred characters librsvg is a pixel or more off. A piece starts anew at its own x
+// after so many characters.
+constexpr int longestPiece = 48;
+
 // The pieces of text a row may have: its own elements are the text, and the pattern and its
 // picture; the document adds four.
 int piecesPerRow(int rows)
@@ -480,7 +485,8 @@ private:
             const Placement::Glyph &glyph = placement.glyph(characters[column]);
             glyphs[size_t(column)] = &glyph;
             const bool alone = glyph.setting == Setting::Alone;
-            if (column == 0 || alone || afterAlone)
+            if (column == 0 || alone || afterAlone ||
+                column - breaks[size_t(pieces - 1)] >= longestPiece)
                 breaks[size_t(pieces++)] = column;
             afterAlone = alone;
         }

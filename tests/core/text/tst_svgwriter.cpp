@@ -254,13 +254,18 @@ void TestSvgWriter::holdsThePicturesCells()
 void TestSvgWriter::drawnLikeThePicture_data()
 {
     QTest::addColumn<QString>("renderer");
+    QTest::addColumn<int>("width");
     QTest::addColumn<int>("fontsize");
     QTest::addColumn<QColor>("background");
     // librsvg takes only the first x of a piece, Chromium every one.
     for (const char *renderer : {"rsvg-convert", "chromium"}) {
-        QTest::addRow("%s, smallest, black", renderer) << renderer << 6 << QColor(Qt::black);
-        QTest::addRow("%s, medium, white", renderer) << renderer << 12 << QColor(Qt::white);
-        QTest::addRow("%s, enormous, custom", renderer) << renderer << 32 << QColor(30, 90, 160);
+        QTest::addRow("%s, smallest, black", renderer) << renderer << 24 << 6 << QColor(Qt::black);
+        QTest::addRow("%s, medium, white", renderer) << renderer << 24 << 12 << QColor(Qt::white);
+        QTest::addRow("%s, enormous, custom", renderer)
+            << renderer << 24 << 32 << QColor(30, 90, 160);
+        // Rounded advances add up along a row.
+        QTest::addRow("%s, 150 characters, medium", renderer)
+            << renderer << 150 << 12 << QColor(Qt::black);
     }
 }
 
@@ -269,12 +274,13 @@ void TestSvgWriter::drawnLikeThePicture_data()
 void TestSvgWriter::drawnLikeThePicture()
 {
     QFETCH(QString, renderer);
+    QFETCH(int, width);
     QFETCH(int, fontsize);
     QFETCH(QColor, background);
     const QImage source = patches();
     // Glyphs that stay inside their cells: an SVG renderer does not clip a glyph to its cell.
     const QString characters = QStringLiteral("o+=:x");
-    const PicturePlan job = planFor(source, characters, 24, fontsize, background);
+    const PicturePlan job = planFor(source, characters, width, fontsize, background);
     CharacterSupply pictureSupply(characters, false, 0);
     CharacterSupply svgSupply(characters, false, 0);
     const QImage painted = PictureRenderer().render(job, pictureSupply).picture;
@@ -421,7 +427,9 @@ void TestSvgWriter::noiseTakesAFewElementsPerRow()
             ++elements;
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    QVERIFY2(elements <= 4 * job.rows + 8, qPrintable(QString::number(elements)));
+    // The text, its pattern and picture, and a piece for every 48 characters.
+    QVERIFY2(elements <= (3 + (job.columns + 47) / 48) * job.rows + 8,
+             qPrintable(QString::number(elements)));
 
     const QImage picture = drawn(svg);
     QCOMPARE(picture.size(), job.size);
@@ -448,7 +456,7 @@ void TestSvgWriter::noiseTakesAFewElementsPerRow()
 void TestSvgWriter::elementsStayUnderTheLimit_data()
 {
     QTest::addColumn<QString>("characters");
-    QTest::addColumn<bool>("fewPerRow"); // at most four elements a row
+    QTest::addColumn<bool>("fewPerRow"); // the text, its pattern, a piece per 48 characters
     // Each set on a space, the marks share their row's one piece.
     QTest::newRow("combining marks only") << QString::fromUtf8("\xCC\x81\xCC\x82") << true;
     // Characters that stand alone, in a piece each, would give a million elements.
@@ -486,7 +494,8 @@ void TestSvgWriter::elementsStayUnderTheLimit()
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QVERIFY2(elements < 900000, qPrintable(QString::number(elements)));
     if (fewPerRow)
-        QVERIFY2(elements <= 4 * job.rows + 8, qPrintable(QString::number(elements)));
+        QVERIFY2(elements <= (3 + (job.columns + 47) / 48) * job.rows + 8,
+                 qPrintable(QString::number(elements)));
 
     const Read read = ::read(svg);
     QCOMPARE(read.rows.size(), job.rows);
