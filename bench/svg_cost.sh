@@ -11,7 +11,8 @@
 # Usage: bench/svg_cost.sh [photograph ...]
 #   (default: bench/data/astronaut-1000.jpg and resources/default.jpg)
 # RUNEPRINT_CLI names the program (default: the Release build's, built when missing);
-# WIDTH sets the width (default 3000). Run it with nice on a shared machine.
+# WIDTH sets the width (default 3000); DRAW_TIMEOUT stops each drawing after so many seconds
+# (default: none). Run it with nice on a shared machine.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
 
@@ -73,7 +74,7 @@ for picture in "${photos[@]}" "$work/noise.png"; do
         "$(megabytes "$work/page.html")" "$page_s" "$page_mb"
     read -r svg_s svg_mb < <(measure "$cli" -q -w "$width" --svg "$work/runeprint.svg" "$picture")
     elements="$(grep -o '<[A-Za-z]' "$work/runeprint.svg" | wc -l)"
-    drawn="$(measure rsvg-convert "$work/runeprint.svg" -o "$work/drawn.png")"
+    drawn="$(measure timeout "${DRAW_TIMEOUT:-0}" rsvg-convert "$work/runeprint.svg" -o "$work/drawn.png")"
     printf '%-20s %-5s %10s %9s %14s %8s %s\n' "$name" svg "$elements" \
         "$(megabytes "$work/runeprint.svg")" "$svg_s" "$svg_mb" "$drawn"
     if [ "${CHROMIUM:-0}" = 1 ] && [ "$first" = 1 ] && command -v chromium >/dev/null; then

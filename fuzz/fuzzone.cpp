@@ -80,6 +80,10 @@ const QString characterSets[] = {
 Outcome run(const QByteArray &bytes)
 {
     Outcome outcome;
+    // Refused from the header as the window refuses it, before the pixels are decoded.
+    outcome.problem = PictureFile::sizeProblem(PictureFile::claimedSize(bytes));
+    if (!outcome.problem.isEmpty())
+        return outcome;
     QImage picture = PictureFile::fromData(bytes, &outcome.problem);
     outcome.read = !picture.isNull();
     if (!outcome.read) {

@@ -15,7 +15,7 @@ RUNEPRINT_RUN_PACKAGES=(
 RUNEPRINT_PACKAGES=(
     "${RUNEPRINT_RUN_PACKAGES[@]}"
     fonts-droid-fallback fonts-noto-color-emoji
-    poppler-utils librsvg2-bin desktop-file-utils appstream
+    poppler-utils librsvg2-bin chromium desktop-file-utils appstream
     libpng-dev pngcheck python3-pil
     util-linux parallel
 )

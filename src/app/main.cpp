@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "applicationidentity.h"
+#include "argumentbytes.h"
 #include "runeprintconverter.h"
 #include "windowcommandline.h"
 
@@ -21,6 +22,14 @@ int main(int argc, char *argv[])
     QApplication::setStyle(ApplicationIdentity::styleName(QStyleFactory::keys()));
     QApplication application(argc, argv);
     ApplicationIdentity::apply();
+
+    // Qt has taken its own options out of argv by now. A name that is not UTF-8 would be
+    // opened under another name, if at all: refused as the command-line program refuses it.
+    const QString undecodable = ArgumentBytes::undecodable(ArgumentBytes::given(argc, argv));
+    if (!undecodable.isEmpty()) {
+        print(stderr, QStringLiteral("runeprint: %1\n").arg(undecodable));
+        return 2;
+    }
 
     WindowCommandLine commandLine;
     const WindowCommandLine::Outcome outcome = commandLine.parse(QApplication::arguments());

@@ -29,17 +29,6 @@ bool needsFonts(const QStringList &arguments)
                        [](const ConversionJob &job) { return job.wanted() != Result::Ansi; });
 }
 
-QString undecodable(const QList<QByteArray> &arguments)
-{
-    for (const QByteArray &argument : arguments) {
-        if (QFile::encodeName(QFile::decodeName(argument)) != argument)
-            return QStringLiteral("the argument %1 is not valid UTF-8; the program takes names "
-                                  "and texts in UTF-8 only")
-                .arg(ShownNames::bytes(argument));
-    }
-    return {};
-}
-
 int run(const QStringList &arguments, const Streams &streams,
         const std::function<bool()> &stopRequested, const std::function<bool()> &readerGone)
 {

@@ -28,11 +28,6 @@ struct Streams
 // terminal text alone does not.
 bool needsFonts(const QStringList &arguments);
 
-// Why the arguments as the system gave them (without the program's name) cannot be taken, or
-// empty: bytes that are not UTF-8 would turn into other characters, and a file would be read
-// or written under another name.
-QString undecodable(const QList<QByteArray> &arguments);
-
 // `arguments` starts with the program's name. `stopRequested` is polled while converting;
 // `readerGone` tells once a write found no reader left, which ends the run without a word.
 int run(const QStringList &arguments, const Streams &streams,

@@ -423,20 +423,22 @@ void JobRunner::work()
     shared.changed.notify_all();
 }
 
+// The size the job's picture file claims; invalid for standard input, which has no header to
+// read before it is read whole.
+QSize JobRunner::claimedSize(int job) const
+{
+    const ConversionJob &conversion = options.jobs[job];
+    if (conversion.picture == QLatin1String("-"))
+        return {};
+    const LibraryNotes::StandardErrorCapture capture;
+    return PictureFile::claimedSize(conversion.picture);
+}
+
 // What the job's picture will hold, from the size its file claims.
 qint64 JobRunner::measure(int job) const
 {
-    const ConversionJob &conversion = options.jobs[job];
-    // Standard input has no header to read before it is read whole.
-    if (conversion.picture == QLatin1String("-"))
-        return 0;
-    QSize size;
-    {
-        const LibraryNotes::StandardErrorCapture capture;
-        size = PictureFile::claimedSize(conversion.picture);
-    }
-    return BatchBudget::pictureBytes(size, options.settings, cell.value_or(CellMetrics()),
-                                     conversion.wanted());
+    return BatchBudget::pictureBytes(claimedSize(job), options.settings,
+                                     cell.value_or(CellMetrics()), options.jobs[job].wanted());
 }
 
 bool JobRunner::convert(int job)
@@ -472,28 +474,39 @@ bool JobRunner::convert(int job)
         return convertAnimation(job, *frames);
     frames.reset();
 
-    const QImage picture = openPicture(job, input);
-    if (picture.isNull()) {
-        countOutputsDone(job, int(conversion.outputs.size()));
-        return false;
-    }
-    if (options.frame > 1) {
-        fail(job, openingOrder,
-             QStringLiteral("the picture is not an animation: it has no frame %1 (--frame)")
-                 .arg(options.frame));
-        countOutputsDone(job, int(conversion.outputs.size()));
-        return false;
-    }
+    const Results wanted = conversion.wanted();
+    QImage picture;
     Conversion still(&picture, options.settings,
                      options.seed.value_or(CharacterSupply::clockSeed()));
     if (cell)
         still.setCell(*cell);
     still.setPictureRenderer(renderer);
     still.setTerminalStyle(options.terminalStyle);
-    if (options.fit.results)
-        still.setWidth(still.widthFitting(options.fit, conversion.wanted()));
+    const auto fitWidth = [&] {
+        if (options.fit.results)
+            still.setWidth(still.widthFitting(options.fit, wanted));
+    };
+    // A picture whose size alone leaves no result to make is refused from its header: a small
+    // file may claim millions of pixels that take seconds and gigabytes to decode.
+    still.claimSize(claimedSize(job));
+    fitWidth();
+    if (!still.doomed(wanted)) {
+        picture = openPicture(job, input);
+        if (picture.isNull()) {
+            countOutputsDone(job, int(conversion.outputs.size()));
+            return false;
+        }
+        if (options.frame > 1) {
+            fail(job, openingOrder,
+                 QStringLiteral("the picture is not an animation: it has no frame %1 (--frame)")
+                     .arg(options.frame));
+            countOutputsDone(job, int(conversion.outputs.size()));
+            return false;
+        }
+        fitWidth();
+    }
     JobSink sink(*this, job);
-    still.run(conversion.wanted(), sink);
+    still.run(wanted, sink);
     // A stop that came after the results were made is counted by the outputs done, not here.
     return sink.written;
 }

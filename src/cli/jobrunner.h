@@ -7,6 +7,7 @@
 #include "progress.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -64,6 +65,7 @@ private:
     struct PendingWrite;
 
     void work();
+    QSize claimedSize(int job) const;
     qint64 measure(int job) const;
     bool convert(int job);
     QImage openPicture(int job, const QByteArray &input);

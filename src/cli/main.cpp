@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "argumentbytes.h"
 #include "clioptions.h"
 #include "commandline.h"
 #include "librarynotes.h"
@@ -139,10 +140,7 @@ int main(int argc, char *argv[])
     input.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered);
     output.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
     errors.open(fileno(stderr), QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QList<QByteArray> given;
-    for (int i = 1; i < argc; ++i)
-        given << QByteArray(argv[i]);
-    const QString undecodable = CommandLine::undecodable(given);
+    const QString undecodable = ArgumentBytes::undecodable(ArgumentBytes::given(argc, argv));
     if (!undecodable.isEmpty()) {
         errors.write((QCoreApplication::applicationName() + QStringLiteral(": ") + undecodable +
                       QLatin1Char('\n'))

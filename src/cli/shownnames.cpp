@@ -56,19 +56,4 @@ QString name(const QString &name)
     return shown + QLatin1Char('\'');
 }
 
-QString bytes(const QByteArray &bytes)
-{
-    QString shown = QStringLiteral("$'");
-    for (const char byte : bytes) {
-        const auto code = uchar(byte);
-        if (byte == '\'' || byte == '\\')
-            shown += QStringLiteral("\\") + QLatin1Char(byte);
-        else if (code < 0x20 || code >= 0x7f)
-            shown += escaped(QChar(code));
-        else
-            shown += QLatin1Char(byte);
-    }
-    return shown + QLatin1Char('\'');
-}
-
 } // namespace ShownNames

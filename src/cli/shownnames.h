@@ -12,10 +12,6 @@ namespace ShownNames {
 // tools quote it, $'...' with C escapes: a line feed as \n, an escape as \033.
 QString name(const QString &name);
 
-// Bytes that are no text as they stand (a name that is not UTF-8), quoted as the shell quotes
-// them: $'caf\351.png', every byte outside printable ASCII as an octal escape.
-QString bytes(const QByteArray &bytes);
-
 // The text with every control character written as a C escape, on one line.
 QString oneLine(const QString &text);
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QtEndian>
 #include <QTest>
 #include <QUrl>
 
@@ -36,6 +37,7 @@ private slots:
     void openFormats();
     void openSameFileTwice();
     void openLargePicture();
+    void openHopelesslyWidePicture();
     void openAfterConversionKeepsTexts();
     void openWithEffectsOn_data();
     void openWithEffectsOn();
@@ -220,6 +222,41 @@ void TestOpenPicture::openLargePicture()
     QCOMPARE(probe.sourceImage()->format(), QImage::Format_RGB32);
     QCOMPARE(window->windowTitle(), appTitle + QStringLiteral(" - 10000x10000 pixels"));
     QCOMPARE(widget<QLabel>("originalView")->pixmap().size(), QSize(175, 175));
+}
+
+// 16777215 x 8 pixels in an RLE8 BMP of 1.2 KB gives no row of characters at any width: the
+// window refuses it from its header, with that reason, instead of taking seconds and 670 MB
+// to decode it.
+void TestOpenPicture::openHopelesslyWidePicture()
+{
+    QByteArray bytes(14 + 40 + 1024, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    qToLittleEndian<quint32>(quint32(bytes.size() + 2), bytes.data() + 2);
+    qToLittleEndian<quint32>(quint32(bytes.size()), bytes.data() + 10);
+    qToLittleEndian<quint32>(40, bytes.data() + 14);
+    qToLittleEndian<qint32>(16777215, bytes.data() + 18);
+    qToLittleEndian<qint32>(8, bytes.data() + 22);
+    qToLittleEndian<quint16>(1, bytes.data() + 26);
+    qToLittleEndian<quint16>(8, bytes.data() + 28);
+    qToLittleEndian<quint32>(1, bytes.data() + 30); // RLE8
+    qToLittleEndian<quint32>(2, bytes.data() + 34);
+    qToLittleEndian<quint32>(256, bytes.data() + 46);
+    bytes.append("\x00\x01", 2); // end of the picture
+    const QString path = writeFile(QStringLiteral("wide.bmp"), bytes);
+    QVERIFY(!path.isEmpty());
+
+    const State before = state();
+    driver->expect(DialogDriver::chooseFile(path));
+    driver->expect(DialogDriver::press(QMessageBox::Ok));
+    action(QStringLiteral("&Open..."))->trigger();
+    const QList<DialogDriver::Seen> &log = driver->log();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[1].text, QStringLiteral("Unable to load %1.").arg(path));
+    QCOMPARE(log[1].informativeText,
+             QStringLiteral("the picture is 16777215 x 8 pixels, too wide for its height to give "
+                            "a row of characters at any width up to 3000"));
+    verifySame(before, state());
 }
 
 void TestOpenPicture::openAfterConversionKeepsTexts()

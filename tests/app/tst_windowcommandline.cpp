@@ -3,8 +3,14 @@
 #include "projectidentity.h"
 #include "windowcommandline.h"
 
+#include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 // The window program's command line: the picture it opens, its help and version, and what it
 // says to arguments it does not know.
@@ -18,6 +24,7 @@ private slots:
     void parse();
     void program_data();
     void program();
+    void nameThatIsNotUtf8();
 };
 
 void TestWindowCommandLine::initTestCase()
@@ -105,6 +112,48 @@ void TestWindowCommandLine::program()
     const QString complaints = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(complaints.endsWith(errors), qPrintable(complaints));
     QCOMPARE(complaints.contains(QStringLiteral("runeprint: ")), !errors.isEmpty());
+}
+
+// A picture named by bytes that are not UTF-8 is refused with its bytes shown, as the
+// command-line program refuses it, and the window opens nothing under another name.
+void TestWindowCommandLine::nameThatIsNotUtf8()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(work.filePath(QStringLiteral("photo.png"))));
+    // Qt cannot name it: its names are UTF-16.
+    const QByteArray folder = QFile::encodeName(work.path());
+    QCOMPARE(
+        std::rename((folder + "/photo.png").constData(), (folder + "/caf\xe9.png").constData()), 0);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(work.path());
+    program.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"), QStringLiteral("\"$0\" $'caf\\xe9.png'"),
+                   QStringLiteral(RUNEPRINT_WINDOW)});
+    // The window, had it opened, would wait for its user.
+    const bool finished = program.waitForFinished(20000);
+    if (!finished)
+        program.kill();
+    // Nor can the folder remove it.
+    std::remove((folder + "/caf\xe9.png").constData());
+    QVERIFY(finished);
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY(program.readAllStandardOutput().isEmpty());
+    const QString complaints = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(complaints.endsWith(QStringLiteral(
+                 "runeprint: the argument $'caf\\351.png' is not valid UTF-8; the program takes "
+                 "names and texts in UTF-8 only\n")),
+             qPrintable(complaints));
+#else
+    QSKIP("names are bytes on Unix");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestWindowCommandLine)

@@ -77,6 +77,7 @@ private slots:
 
     void tallPictureIsRefused();
     void tinyPictureAtFullWidthIsRefusedCheaply();
+    void wideClaimIsRefusedFromTheHeader();
     void widthOneOnLandscapeFails();
     void emojiTakesOneCellInSequence();
     void damagedPictureGivesOneLine();
@@ -166,6 +167,30 @@ void TestCliFailures::tinyPictureAtFullWidthIsRefusedCheaply()
     QCOMPARE(finished.errors.count('\n'), 1);
     QVERIFY(finished.errors.contains("too many characters"));
     QCOMPARE(entries(work->path()), QStringList{"tiny.png"});
+}
+
+// 16777215 x 8 pixels in 1.2 KB took 12 s and 670 MB to decode, only to give no row of
+// cells. Refused from its header, it runs within a memory cap that its pixels alone would pass.
+void TestCliFailures::wideClaimIsRefusedFromTheHeader()
+{
+    QVERIFY(CliFixtures::writeFile(path("wide.bmp"), rleBitmap(16777215, 8, qRgb(0, 0, 255))));
+    const Finished finished = run(
+        {"-w", "3000", "--png", "wide.png", "--svg", "wide.svg", "--ascii", "wide.txt", "wide.bmp"},
+        [](QProcess &process) {
+#if defined(Q_OS_UNIX) && !defined(__SANITIZE_ADDRESS__)
+            process.setChildProcessModifier([] {
+                const rlimit limit{500u << 20, 500u << 20};
+                setrlimit(RLIMIT_AS, &limit);
+            });
+#else
+            Q_UNUSED(process);
+#endif
+        });
+    QCOMPARE(finished.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(finished.errors),
+             QStringLiteral("runeprint-cli: wide.bmp: the picture gives no characters at this "
+                            "width; use a larger --width\n"));
+    QCOMPARE(entries(work->path()), QStringList{"wide.bmp"});
 }
 
 // At one character a landscape picture has no row of cells: the page still has its one row,

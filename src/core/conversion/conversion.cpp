@@ -8,6 +8,7 @@
 #include "svgwriter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -41,23 +42,69 @@ int Conversion::terminalCellColumns() const
     return DisplayWidth::widest(CharacterSupply(settings.characters, false, 0).alphabet());
 }
 
+void Conversion::claimSize(const QSize &size)
+{
+    claimed = size;
+}
+
+QSize Conversion::sourceSize() const
+{
+    if (source && !source->isNull())
+        return source->size();
+    return claimed;
+}
+
 qint64 Conversion::rowsAt(Result result, int width)
 {
-    if (!source || source->isNull())
+    const QSize size = sourceSize();
+    if (size.isEmpty())
         return 0;
     switch (result) {
     case Result::Page:
-        return GridRules::pageRows(source->width(), source->height(), width);
+        return GridRules::pageRows(size.width(), size.height(), width);
     case Result::Ansi:
-        return TerminalGrid::rows(source->width(), source->height(), width, terminalCellColumns(),
+        return TerminalGrid::rows(size.width(), size.height(), width, terminalCellColumns(),
                                   terminalStyle.cellRatio);
     case Result::Picture:
     case Result::Svg:
     case Result::Text:
         break;
     }
-    return GridRules::pictureRows(source->width(), source->height(), width, cell().width(),
+    return GridRules::pictureRows(size.width(), size.height(), width, cell().width(),
                                   cell().height());
+}
+
+ConversionError Conversion::sizeError(Result result)
+{
+    if (sourceSize().isEmpty())
+        return ConversionError::NoImage;
+    const qint64 rows = rowsAt(result, settings.width);
+    switch (result) {
+    case Result::Picture:
+    case Result::Svg:
+        if (rows <= 0)
+            return ConversionError::EmptyGrid;
+        return GridRules::withinPictureLimit(
+                   GridRules::pictureWidth(settings.width, cell().width()),
+                   GridRules::pictureHeight(rows, cell().height()))
+                   ? ConversionError::None
+                   : ConversionError::TooLarge;
+    case Result::Page:
+    case Result::Ansi:
+    case Result::Text:
+        break;
+    }
+    return GridRules::textGridError(settings.width, rows);
+}
+
+bool Conversion::doomed(Results wanted)
+{
+    // Without a size there is nothing to tell from it.
+    if (sourceSize().isEmpty())
+        return false;
+    return std::all_of(std::begin(resultsInOrder), std::end(resultsInOrder), [&](Result result) {
+        return !wanted.testFlag(result) || sizeError(result) != ConversionError::None;
+    });
 }
 
 int Conversion::widthFitting(const WidthFit &fit, Results wanted)
@@ -212,6 +259,24 @@ TextResult Conversion::makeText(Result result, const Progress &progress)
 
 void Conversion::run(Results wanted, ResultSink &sink)
 {
+    // Only the claimed size: each result gets the fault that dooms it, the page its error page.
+    if ((!source || source->isNull()) && doomed(wanted)) {
+        for (const Result result : resultsInOrder) {
+            if (!wanted.testFlag(result))
+                continue;
+            if (sink.progress(result).stopNow())
+                return;
+            const ConversionError error = sizeError(result);
+            if (result == Result::Picture)
+                sink.takePicture({QImage(), error, 0});
+            else
+                sink.takeText(
+                    result,
+                    {result == Result::Page ? PageWriter::errorPage(settings, error) : QString(),
+                     error});
+        }
+        return;
+    }
     // The SVG and the page start from the picture's characters, which are counted once.
     if (!wanted.testFlag(Result::Picture) && !pictureStart &&
         (wanted & (Result::Svg | Result::Page)))

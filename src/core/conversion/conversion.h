@@ -10,6 +10,7 @@
 #include "resultsink.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <optional>
 
@@ -52,9 +53,20 @@ public:
     // The colours and cell shape of the terminal text; AnsiWriter::Style's by default.
     void setTerminalStyle(const AnsiWriter::Style &style);
 
+    // The size the picture's file claims, taken for the picture's while the picture is null,
+    // so that the width can be fitted and a picture whose size dooms every result refused
+    // before its pixels are decoded.
+    void claimSize(const QSize &size);
+
     // Rows of the grid of `result` at `width`; the picture's grid, which the SVG and the ASCII
     // art share, measures the cell.
     qint64 rowsAt(Result result, int width);
+    // The fault the grid of `result` has at this width from the picture's size alone: an empty
+    // grid, or one past its limits; None when the result may be made.
+    ConversionError sizeError(Result result);
+    // Whether the size alone dooms every result in `wanted`. run() then hands each result its
+    // fault without the picture, which need not be read at all.
+    bool doomed(Results wanted);
     // The terminal columns one character of the terminal text takes (see DisplayWidth).
     int terminalCellColumns() const;
     // The width that fits: the smallest of the widths that fit each result of the fit that is
@@ -99,7 +111,10 @@ private:
     const PicturePlan &picturePlan();
     const PageGrid &pageGrid();
 
+    QSize sourceSize() const;
+
     const QImage *source;
+    QSize claimed;
     ConverterSettings settings;
     quint32 seed;
     AnsiWriter::Style terminalStyle;

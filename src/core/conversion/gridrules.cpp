@@ -63,6 +63,27 @@ bool withinGridLimit(qint64 columns, qint64 rows)
     return columns <= GridSideLimit && rows <= GridSideLimit && columns * rows <= GridCellLimit;
 }
 
+ConversionError textGridError(qint64 columns, qint64 rows)
+{
+    if (columns <= 0 || rows <= 0)
+        return ConversionError::EmptyGrid;
+    return withinGridLimit(columns, rows) ? ConversionError::None
+                                          : ConversionError::TooManyCharacters;
+}
+
+ConversionError atEveryWidth(const QSize &size, int widthLimit)
+{
+    if (size.isEmpty() || widthLimit <= 0)
+        return ConversionError::None;
+    // The first division of the picture's rows is in integers: a zero there is zero for
+    // every cell.
+    if (qint64(size.height()) * widthLimit / size.width() == 0)
+        return ConversionError::EmptyGrid;
+    if (pageRows(size.width(), size.height(), 1) > GridSideLimit)
+        return ConversionError::TooManyCharacters;
+    return ConversionError::None;
+}
+
 bool withinPictureLimit(qint64 width, qint64 height)
 {
     return width <= PictureLimit && height <= PictureLimit;

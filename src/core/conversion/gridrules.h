@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "conversionerror.h"
+
 #include <QImage>
+#include <QSize>
 #include <QtGlobal>
 
 #include <functional>
@@ -20,6 +23,17 @@ constexpr qint64 PictureLimit = 32768;
 constexpr qint64 GridSideLimit = 32768;
 constexpr qint64 GridCellLimit = qint64(1) << 24;
 bool withinGridLimit(qint64 columns, qint64 rows);
+
+// The fault of a text grid of this size: EmptyGrid without a row or column, TooManyCharacters
+// past the grid limit; None for a grid that may be made.
+ConversionError textGridError(qint64 columns, qint64 rows);
+
+// The fault every width from 1 to `widthLimit` meets, whatever the font, for a picture of
+// `size`: EmptyGrid when its picture grid has no row even at the widest (the picture is more
+// than `widthLimit` times as wide as high), TooManyCharacters when its page has too many rows
+// even at the narrowest; None when some width may do. Known from the size alone, so that a
+// file's header can tell before its pixels are decoded.
+ConversionError atEveryWidth(const QSize &size, int widthLimit);
 
 // Rows of the picture grid (also the ASCII text): ((h * columns) div w) / (cellHeight /
 // cellWidth), the first division in integers, the rest in double precision, truncated.

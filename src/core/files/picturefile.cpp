@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturefile.h"
 
+#include "choices.h"
+#include "gridrules.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -97,6 +100,34 @@ QImage fromData(const QByteArray &data, QString *problem)
         problem);
 }
 
+QSize claimedSize(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
+QString sizeProblem(const QSize &size)
+{
+    switch (GridRules::atEveryWidth(size, Choices::maximumWidth)) {
+    case ConversionError::EmptyGrid:
+        return QStringLiteral("the picture is %1 x %2 pixels, too wide for its height to give a "
+                              "row of characters at any width up to %3")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(Choices::maximumWidth);
+    case ConversionError::TooManyCharacters:
+        return QStringLiteral("the picture is %1 x %2 pixels, too high for its width to give "
+                              "at most %3 rows of characters at any width")
+            .arg(size.width())
+            .arg(size.height())
+            .arg(GridRules::GridSideLimit);
+    default:
+        return {};
+    }
+}
+
 QImage toWorkingFormat(QImage picture, QString *problem)
 {
     QImage working = std::move(picture).convertToFormat(QImage::Format_RGB32);
@@ -107,6 +138,12 @@ QImage toWorkingFormat(QImage picture, QString *problem)
 
 QImage open(const QString &fileName, QString *problem, const std::function<void()> &makeRoom)
 {
+    const QString sized = sizeProblem(claimedSize(fileName));
+    if (!sized.isEmpty()) {
+        if (problem)
+            *problem = sized;
+        return {};
+    }
     QImage picture = read(fileName, problem);
     if (picture.isNull())
         return picture;

@@ -36,12 +36,18 @@ QSize claimedSize(const QString &fileName);
 // The same for a picture already in memory, such as a file's contents: the same limit and
 // reasons, the format recognised from the contents alone.
 QImage fromData(const QByteArray &data, QString *problem = nullptr);
+QSize claimedSize(const QByteArray &data);
+
+// Why a picture of `size` cannot give a runeprint at any width the window offers, whatever the
+// font (GridRules::atEveryWidth); empty when some width can, or when the size is not known.
+QString sizeProblem(const QSize &size);
 
 // The picture as the effects and the conversion take it, in Format_RGB32; null, with the
 // reason, when there is no memory for it.
 QImage toWorkingFormat(QImage picture, QString *problem = nullptr);
 
-// A picture file opened the one way both programs open it: read(), then toWorkingFormat().
+// A picture file opened the one way the window opens it: refused by sizeProblem() from the
+// size its header claims, before any pixel is decoded; then read(), then toWorkingFormat().
 // `makeRoom`, when given, runs between the two once the picture has been read, so that a
 // caller can let go of what the new picture replaces before its converted copy takes memory.
 QImage open(const QString &fileName, QString *problem = nullptr,

@@ -13,11 +13,10 @@ PageGrid AnsiWriter::grid(const QImage *source, int width, int cellColumns, doub
         return {QImage(), ConversionError::NoImage};
     const qint64 rows =
         TerminalGrid::rows(source->width(), source->height(), width, cellColumns, cellRatio);
-    if (width <= 0 || rows <= 0)
-        return {QImage(), ConversionError::EmptyGrid};
     // Refused before any memory is taken for it.
-    if (!GridRules::withinGridLimit(width, rows))
-        return {QImage(), ConversionError::TooManyCharacters};
+    const ConversionError error = GridRules::textGridError(width, rows);
+    if (error != ConversionError::None)
+        return {QImage(), error};
     const QImage scaled = GridRules::scaleGrid(*source, width, rows, Qt::SmoothTransformation);
     if (scaled.isNull())
         return {QImage(), ConversionError::TooManyCharacters};

@@ -166,11 +166,10 @@ PageGrid PageWriter::grid(const QImage *source, const ConverterSettings &setting
     if (!source || source->isNull())
         return {QImage(), ConversionError::NoImage};
     const qint64 rows = GridRules::pageRows(source->width(), source->height(), settings.width);
-    if (settings.width <= 0 || rows <= 0)
-        return {QImage(), ConversionError::EmptyGrid};
     // Refused before any memory is taken for it.
-    if (!GridRules::withinGridLimit(settings.width, rows))
-        return {QImage(), ConversionError::TooManyCharacters};
+    const ConversionError error = GridRules::textGridError(settings.width, rows);
+    if (error != ConversionError::None)
+        return {QImage(), error};
     const QImage grid =
         GridRules::scaleGrid(*source, settings.width, rows, Qt::SmoothTransformation);
     if (grid.isNull())

@@ -19,6 +19,10 @@ private slots:
     void pictureSizeSaturates();
     void gridLimit_data();
     void gridLimit();
+    void textGridError_data();
+    void textGridError();
+    void atEveryWidth_data();
+    void atEveryWidth();
     void scaleGridRefusesWhatCannotBeHeld_data();
     void scaleGridRefusesWhatCannotBeHeld();
     void scaleGridPicksNearestPixel();
@@ -148,6 +152,51 @@ void TestGridRules::gridLimit()
     QFETCH(qint64, rows);
     QFETCH(bool, allowed);
     QCOMPARE(GridRules::withinGridLimit(columns, rows), allowed);
+}
+
+void TestGridRules::textGridError_data()
+{
+    QTest::addColumn<qint64>("columns");
+    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<ConversionError>("error");
+    QTest::newRow("ordinary") << qint64(80) << qint64(40) << ConversionError::None;
+    QTest::newRow("no row") << qint64(80) << qint64(0) << ConversionError::EmptyGrid;
+    QTest::newRow("no column") << qint64(0) << qint64(40) << ConversionError::EmptyGrid;
+    QTest::newRow("rows at the limit") << qint64(1) << qint64(32768) << ConversionError::None;
+    QTest::newRow("a row past it")
+        << qint64(1) << qint64(32769) << ConversionError::TooManyCharacters;
+    QTest::newRow("cells past it")
+        << qint64(3000) << qint64(5593) << ConversionError::TooManyCharacters;
+}
+
+void TestGridRules::textGridError()
+{
+    QFETCH(qint64, columns);
+    QFETCH(qint64, rows);
+    QFETCH(ConversionError, error);
+    QCOMPARE(GridRules::textGridError(columns, rows), error);
+}
+
+void TestGridRules::atEveryWidth_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<ConversionError>("error");
+    QTest::newRow("photograph") << QSize(640, 480) << ConversionError::None;
+    // 8 * 3000 div 16777215 = 0: no row even at the widest.
+    QTest::newRow("16777215 x 8") << QSize(16777215, 8) << ConversionError::EmptyGrid;
+    QTest::newRow("3000 x 1: one row at 3000") << QSize(3000, 1) << ConversionError::None;
+    QTest::newRow("3001 x 1") << QSize(3001, 1) << ConversionError::EmptyGrid;
+    // 0.43 * 76206 = 32768.6 rows of page at 1 character, 0.43 * 76207 = 32769.01.
+    QTest::newRow("1 x 76206") << QSize(1, 76206) << ConversionError::None;
+    QTest::newRow("1 x 76207") << QSize(1, 76207) << ConversionError::TooManyCharacters;
+    QTest::newRow("unknown size") << QSize() << ConversionError::None;
+}
+
+void TestGridRules::atEveryWidth()
+{
+    QFETCH(QSize, size);
+    QFETCH(ConversionError, error);
+    QCOMPARE(GridRules::atEveryWidth(size, 3000), error);
 }
 
 void TestGridRules::pictureSizeSaturates()

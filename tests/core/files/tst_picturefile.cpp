@@ -4,7 +4,9 @@
 #include "testpictures.h"
 
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
@@ -23,6 +25,8 @@ private slots:
     void bytesReadAsTheirFile();
     void onlyRegularFilesAreOpened_data();
     void onlyRegularFilesAreOpened();
+    void hopelessSizesAreRefusedFromTheHeader_data();
+    void hopelessSizesAreRefusedFromTheHeader();
 };
 
 void TestPictureFile::bytesReadAsTheirFile_data()
@@ -130,6 +134,56 @@ void TestPictureFile::onlyRegularFilesAreOpened()
 #else
     QSKIP("FIFOs, devices and sockets by name are a Unix thing");
 #endif
+}
+
+void TestPictureFile::hopelessSizesAreRefusedFromTheHeader_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("16777215 x 8, as a 1.2 KB file once claimed")
+        << QSize(16777215, 8)
+        << "the picture is 16777215 x 8 pixels, too wide for its height to give a row of "
+           "characters at any width up to 3000";
+    QTest::newRow("just wide enough for one row at 3000") << QSize(3000, 1) << "";
+    QTest::newRow("one row short") << QSize(3001, 1)
+                                   << "the picture is 3001 x 1 pixels, too wide for its height to "
+                                      "give a row of characters at any width up to 3000";
+    QTest::newRow("1 x 80000, over 32768 rows of page at 1 character")
+        << QSize(1, 80000)
+        << "the picture is 1 x 80000 pixels, too high for its width to give at most 32768 rows "
+           "of characters at any width";
+    QTest::newRow("1 x 76000, within them") << QSize(1, 76000) << "";
+}
+
+// A picture that cannot give a runeprint at any width is refused from the size its header
+// claims. The files hold the header and no pixel data: a decoder that ran would give its own
+// reason, so the reason shows that none ran.
+void TestPictureFile::hopelessSizesAreRefusedFromTheHeader()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    QCOMPARE(PictureFile::sizeProblem(size), reason);
+
+    QByteArray header(54, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    qToLittleEndian<quint32>(54, header.data() + 10);
+    qToLittleEndian<quint32>(40, header.data() + 14);
+    qToLittleEndian<qint32>(size.width(), header.data() + 18);
+    qToLittleEndian<qint32>(size.height(), header.data() + 22);
+    qToLittleEndian<quint16>(1, header.data() + 26);
+    qToLittleEndian<quint16>(24, header.data() + 28);
+    QCOMPARE(PictureFile::claimedSize(header), size);
+    const QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("claims.bmp"));
+    QVERIFY(TestFiles::writeFile(fileName, header));
+    QString problem;
+    QVERIFY(PictureFile::open(fileName, &problem).isNull());
+    if (reason.isEmpty())
+        QVERIFY2(!problem.isEmpty() && !problem.contains(QLatin1String("any width")),
+                 qPrintable(problem));
+    else
+        QCOMPARE(problem, reason);
 }
 
 QTEST_GUILESS_MAIN(TestPictureFile)

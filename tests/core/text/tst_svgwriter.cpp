@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -155,10 +156,14 @@ private slots:
     void invisibleCharactersKeepTheirCells_data();
     void invisibleCharactersKeepTheirCells();
     void noiseTakesAFewElementsPerRow();
+    void elementsStayUnderTheLimit_data();
+    void elementsStayUnderTheLimit();
 
 private:
     // The SVG drawn by rsvg-convert at its own size; a null picture when it could not be.
     static QImage drawn(const QString &svg);
+    // The SVG drawn by `renderer`, rsvg-convert or chromium (headless, in a window of `size`).
+    static QImage drawnBy(const QString &renderer, const QString &svg, const QSize &size);
 };
 
 void TestSvgWriter::initTestCase()
@@ -204,6 +209,11 @@ void TestSvgWriter::holdsThePicturesCells()
     QCOMPARE(svg.error, QString());
     QCOMPARE(svg.size, job.size);
     QCOMPARE(svg.rows.size(), job.rows);
+    // A mark is set on a space of its own, as a terminal shows a lone mark.
+    const auto onSpace = [](char32_t character) {
+        const QChar::Category category = QChar::category(character);
+        return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+    };
     for (int row = 0; row < job.rows; ++row) {
         QString expected;
         for (int column = 0; column < job.columns; ++column) {
@@ -211,63 +221,71 @@ void TestSvgWriter::holdsThePicturesCells()
             const bool xmlCanHold =
                 character == U'\t' || character == U'\r' || character == U'\n' ||
                 (character >= 0x20 && (character < 0xd800 || character > 0xdfff));
+            if (onSpace(character))
+                expected += QLatin1Char(' ');
             expected += CellCharacters::toString(xmlCanHold ? character : char32_t(0xfffd));
         }
         QCOMPARE(svg.rows[row], expected);
     }
     QCOMPARE(supply.next(), expectedSupply.next());
-    // Every character has its own x, and a character stands at the same place in every cell
-    // it fills, in every row.
+    // Every character has its own x (a mark the x of its space), and a character stands at the
+    // same place in every cell it fills, in every row.
     CharacterSupply placedSupply(characters, random, 7);
     QHash<char32_t, double> offsets;
     for (int row = 0; row < job.rows; ++row) {
         QList<char32_t> placed(job.columns);
         placedSupply.take(placed.data(), job.columns);
-        QCOMPARE(svg.lefts[row].size(), job.columns);
+        qsizetype at = 0;
         for (int column = 0; column < job.columns; ++column) {
-            const double offset = svg.lefts[row][column] - job.cellRect(column, row).left();
-            QVERIFY2(!qIsNaN(offset),
-                     qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
+            const QString where = QStringLiteral("row %1, column %2").arg(row).arg(column);
+            QVERIFY2(at < svg.lefts[row].size(), qPrintable(where));
+            const double offset = svg.lefts[row][at++] - job.cellRect(column, row).left();
+            QVERIFY2(!qIsNaN(offset), qPrintable(where));
+            if (onSpace(placed[column]))
+                QCOMPARE(svg.lefts[row][at++] - job.cellRect(column, row).left(), offset);
             QCOMPARE(offsets.value(placed[column], offset), offset);
             offsets.insert(placed[column], offset);
         }
+        QCOMPARE(at, svg.lefts[row].size());
     }
     QVERIFY(svg.lefts[0][0] >= 0);
 }
 
 void TestSvgWriter::drawnLikeThePicture_data()
 {
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<int>("width");
     QTest::addColumn<int>("fontsize");
     QTest::addColumn<QColor>("background");
-    QTest::newRow("smallest, black") << 6 << QColor(Qt::black);
-    QTest::newRow("medium, white") << 12 << QColor(Qt::white);
-    QTest::newRow("enormous, custom") << 32 << QColor(30, 90, 160);
+    // librsvg takes only the first x of a piece, Chromium every one.
+    for (const char *renderer : {"rsvg-convert", "chromium"}) {
+        QTest::addRow("%s, smallest, black", renderer) << renderer << 24 << 6 << QColor(Qt::black);
+        QTest::addRow("%s, medium, white", renderer) << renderer << 24 << 12 << QColor(Qt::white);
+        QTest::addRow("%s, enormous, custom", renderer)
+            << renderer << 24 << 32 << QColor(30, 90, 160);
+        // Rounded advances add up along a row.
+        QTest::addRow("%s, 150 characters, medium", renderer)
+            << renderer << 150 << 12 << QColor(Qt::black);
+    }
 }
 
 // Drawn by an SVG renderer at the picture's size, every cell holds ink of the colour the
 // picture gives it, around the same middle.
 void TestSvgWriter::drawnLikeThePicture()
 {
+    QFETCH(QString, renderer);
+    QFETCH(int, width);
     QFETCH(int, fontsize);
     QFETCH(QColor, background);
-    const QString renderer = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
-    QVERIFY2(!renderer.isEmpty(), "rsvg-convert is missing; install librsvg2-bin");
     const QImage source = patches();
     // Glyphs that stay inside their cells: an SVG renderer does not clip a glyph to its cell.
     const QString characters = QStringLiteral("o+=:x");
-    const PicturePlan job = planFor(source, characters, 24, fontsize, background);
+    const PicturePlan job = planFor(source, characters, width, fontsize, background);
     CharacterSupply pictureSupply(characters, false, 0);
     CharacterSupply svgSupply(characters, false, 0);
     const QImage painted = PictureRenderer().render(job, pictureSupply).picture;
 
-    QTemporaryDir folder;
-    QFile svgFile(folder.filePath(QStringLiteral("twin.svg")));
-    QVERIFY(svgFile.open(QIODevice::WriteOnly));
-    svgFile.write(SvgWriter::write(job, svgSupply).toUtf8());
-    svgFile.close();
-    const QString drawnPath = folder.filePath(QStringLiteral("twin.png"));
-    QCOMPARE(QProcess::execute(renderer, {svgFile.fileName(), QStringLiteral("-o"), drawnPath}), 0);
-    const QImage drawn = QImage(drawnPath).convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = drawnBy(renderer, SvgWriter::write(job, svgSupply), job.size);
     QCOMPARE(drawn.size(), painted.size());
 
     const QRgb ground = background.rgb();
@@ -297,9 +315,14 @@ void TestSvgWriter::drawnLikeThePicture()
 
 QImage TestSvgWriter::drawn(const QString &svg)
 {
-    const QString renderer = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
-    if (renderer.isEmpty())
-        qFatal("rsvg-convert is missing; install librsvg2-bin");
+    return drawnBy(QStringLiteral("rsvg-convert"), svg, QSize());
+}
+
+QImage TestSvgWriter::drawnBy(const QString &renderer, const QString &svg, const QSize &size)
+{
+    const QString program = QStandardPaths::findExecutable(renderer);
+    if (program.isEmpty())
+        qFatal("%s is missing; scripts/common.sh installs it", qPrintable(renderer));
     QTemporaryDir folder;
     QFile svgFile(folder.filePath(QStringLiteral("drawn.svg")));
     if (!svgFile.open(QIODevice::WriteOnly))
@@ -307,9 +330,29 @@ QImage TestSvgWriter::drawn(const QString &svg)
     svgFile.write(svg.toUtf8());
     svgFile.close();
     const QString drawnPath = folder.filePath(QStringLiteral("drawn.png"));
-    if (QProcess::execute(renderer, {svgFile.fileName(), QStringLiteral("-o"), drawnPath}) != 0)
+    QStringList arguments{svgFile.fileName(), QStringLiteral("-o"), drawnPath};
+    if (renderer == QLatin1String("chromium")) {
+        // One device pixel per pixel, in a window no smaller than the browser keeps its pages
+        // (a smaller one squeezes the page), the SVG at its top left.
+        arguments = QStringList{QStringLiteral("--headless"),
+                                QStringLiteral("--no-sandbox"),
+                                QStringLiteral("--disable-gpu"),
+                                QStringLiteral("--hide-scrollbars"),
+                                QStringLiteral("--force-device-scale-factor=1"),
+                                QStringLiteral("--user-data-dir=") +
+                                    folder.filePath(QStringLiteral("profile")),
+                                QStringLiteral("--window-size=%1,%2")
+                                    .arg(std::max(size.width(), 800))
+                                    .arg(std::max(size.height(), 600)),
+                                QStringLiteral("--screenshot=") + drawnPath,
+                                QUrl::fromLocalFile(svgFile.fileName()).toString()};
+    }
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return {};
-    return QImage(drawnPath).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = QImage(drawnPath).convertToFormat(QImage::Format_ARGB32);
+    return size.isValid() ? picture.copy(QRect(QPoint(0, 0), size)) : picture;
 }
 
 void TestSvgWriter::invisibleCharactersKeepTheirCells_data()
@@ -384,7 +427,9 @@ void TestSvgWriter::noiseTakesAFewElementsPerRow()
             ++elements;
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    QVERIFY2(elements <= 4 * job.rows + 8, qPrintable(QString::number(elements)));
+    // The text, its pattern and picture, and a piece for every 48 characters.
+    QVERIFY2(elements <= (3 + (job.columns + 47) / 48) * job.rows + 8,
+             qPrintable(QString::number(elements)));
 
     const QImage picture = drawn(svg);
     QCOMPARE(picture.size(), job.size);
@@ -405,6 +450,60 @@ void TestSvgWriter::noiseTakesAFewElementsPerRow()
             for (int channel = 0; channel < 3; ++channel)
                 QVERIFY2(qAbs(ink.colour[channel] - expected[channel]) < 0.2, qPrintable(where));
         }
+    }
+}
+
+void TestSvgWriter::elementsStayUnderTheLimit_data()
+{
+    QTest::addColumn<QString>("characters");
+    QTest::addColumn<bool>("fewPerRow"); // the text, its pattern, a piece per 48 characters
+    // Each set on a space, the marks share their row's one piece.
+    QTest::newRow("combining marks only") << QString::fromUtf8("\xCC\x81\xCC\x82") << true;
+    // Characters that stand alone, in a piece each, would give a million elements.
+    QTest::newRow("zero-width spaces only") << QString(QChar(0x200b)) << false;
+    QTest::newRow("a character from a fallback font") << QString(QChar(0x6f22)) << false;
+    QTest::newRow("mixed") << QString::fromUtf8("M\xE2\x80\x8B\xCC\x81") << false;
+}
+
+// At 3000 characters and over 300 rows of noise, whatever the characters, the SVG stays under
+// the 1,000,000 elements that librsvg loads, and every character keeps its own x.
+void TestSvgWriter::elementsStayUnderTheLimit()
+{
+    QFETCH(QString, characters);
+    QFETCH(bool, fewPerRow);
+    QImage noise(300, 60, QImage::Format_RGB32);
+    quint32 state = 5;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.setPixel(x, y, state >> 8 | 0xff000000u);
+        }
+    }
+    const PicturePlan job = planFor(noise, characters, 3000, 6, Qt::black);
+    QCOMPARE(job.error, ConversionError::None);
+    QVERIFY2(job.cellCount() > 1000000, qPrintable(QString::number(job.cellCount())));
+    CharacterSupply supply(characters, false, 0);
+    const QString svg = SvgWriter::write(job, supply);
+
+    int elements = 0;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY2(elements < 900000, qPrintable(QString::number(elements)));
+    if (fewPerRow)
+        QVERIFY2(elements <= (3 + (job.columns + 47) / 48) * job.rows + 8,
+                 qPrintable(QString::number(elements)));
+
+    const Read read = ::read(svg);
+    QCOMPARE(read.rows.size(), job.rows);
+    for (int row : {0, job.rows - 1}) {
+        QVERIFY(!read.lefts[row].isEmpty());
+        QVERIFY(std::none_of(read.lefts[row].begin(), read.lefts[row].end(),
+                             [](double x) { return qIsNaN(x); }));
+        QVERIFY(read.lefts[row].size() >= job.columns);
     }
 }
 
