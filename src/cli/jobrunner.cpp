@@ -642,17 +642,7 @@ bool JobRunner::writeAnimated(int job, int output, AnimationReader &frames, quin
     };
     const auto stop = [this] { return stopped(); };
 
-    const bool toStandardOutput = target.toStandardOutput();
-    if (toStandardOutput) {
-        const auto terminal = LibraryNotes::holdStandardError();
-        batch->standardOutputBusy = true;
-        if (bar)
-            bar->clear();
-    }
-    const int stage = batch->progress.begin(
-        job, toStandardOutput ? QString()
-                              : QStringLiteral("writing %1")
-                                    .arg(ShownNames::name(QFileInfo(target.path).fileName())));
+    const int stage = beginWriting(job, target);
     Progress progress = batch->progress.progress(stage);
     progress.stopRequested = stop;
 
@@ -803,25 +793,30 @@ QImage JobRunner::openPicture(int job, const QByteArray &input)
     return picture;
 }
 
+// Starts the bar's stage of writing an output, and returns it.
+int JobRunner::beginWriting(int job, const OutputTarget &output)
+{
+    if (output.toStandardOutput()) {
+        {
+            // Standard output may be the terminal that shows the bar.
+            const auto terminal = LibraryNotes::holdStandardError();
+            batch->standardOutputBusy = true;
+            if (bar)
+                bar->clear();
+        }
+        return batch->progress.begin(job, QString());
+    }
+    return batch->progress.begin(
+        job, QStringLiteral("writing %1").arg(ShownNames::name(QFileInfo(output.path).fileName())));
+}
+
 // Writes one result where it goes, showing it on the bar; a failure is the job's problem.
 bool JobRunner::writeOut(const PendingWrite &write)
 {
     LibraryNotes::takeLast();
     if (stopped())
         return false;
-    const bool toStandardOutput = write.output.toStandardOutput();
-    if (toStandardOutput) {
-        // Standard output may be the terminal that shows the bar.
-        const auto terminal = LibraryNotes::holdStandardError();
-        batch->standardOutputBusy = true;
-        if (bar)
-            bar->clear();
-    }
-    const int stage = batch->progress.begin(
-        write.job, toStandardOutput
-                       ? QString()
-                       : QStringLiteral("writing %1")
-                             .arg(ShownNames::name(QFileInfo(write.output.path).fileName())));
+    const int stage = beginWriting(write.job, write.output);
     Progress progress = batch->progress.progress(stage);
     progress.stopRequested = [this] { return stopped(); };
     const ResultWriter::Outcome outcome = write.write(write.output, progress);

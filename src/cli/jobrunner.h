@@ -78,6 +78,7 @@ private:
     FrameConverter frameConverter(quint32 seed, int width) const;
     static bool isAnimated(const OutputTarget &output);
     bool writeOut(const PendingWrite &write);
+    int beginWriting(int job, const OutputTarget &output);
     bool stopped() const;
     void fail(int job, int order, const QString &problem) const;
     QByteArray readStandardInput(QString *problem) const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "apngwriter.h"
 #include "sequentialdevice.h"
+#include "writerfixtures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -103,28 +104,6 @@ QImage frameOf(QSize size, int index, bool translucent)
     return frame;
 }
 
-// Where two pictures first differ, or nothing when they are the same.
-QString difference(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size())
-        return QStringLiteral("size %1 x %2, expected %3 x %4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
-                    .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
-        }
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestApngWriter : public QObject
@@ -218,7 +197,7 @@ void TestApngWriter::readsBackFrameByFrame()
     QCOMPARE(durations.size(), delays.size());
     for (int index = 0; index < delays.size(); ++index) {
         QCOMPARE(durations[index].toDouble(), double(delays[index]));
-        const QString problem = difference(reading.frames[index], expected[index]);
+        const QString problem = WriterFixtures::difference(reading.frames[index], expected[index]);
         QVERIFY2(problem.isEmpty(),
                  qPrintable(QStringLiteral("frame %1: %2").arg(index).arg(problem)));
     }
@@ -229,7 +208,8 @@ void TestApngWriter::readsBackFrameByFrame()
              qPrintable(report));
 
     const QImage first = QImage::fromData(apng, "png");
-    const QString problem = difference(first.convertToFormat(QImage::Format_ARGB32), expected[0]);
+    const QString problem =
+        WriterFixtures::difference(first.convertToFormat(QImage::Format_ARGB32), expected[0]);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 

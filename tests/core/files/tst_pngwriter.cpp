@@ -57,28 +57,6 @@ static QImage decodeWithLibpng(const QByteArray &png, QString *problem)
     return decoded;
 }
 
-// Where two pictures of one format first differ, or nothing when they are the same.
-static QString difference(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size())
-        return QStringLiteral("size %1 x %2, expected %3 x %4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
-                    .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
-        }
-    }
-    return QString();
-}
-
 // Whether the IDAT chunks, which must follow one another, hold one zlib stream, whole and
 // checked (its Adler-32 included), of exactly `bytes` bytes and nothing after it.
 static QString zlibStreamProblem(const QByteArray &png, qint64 bytes)
@@ -317,7 +295,8 @@ void TestPngWriter::decodesToThePicture()
 
     const QImage byQt = QImage::fromData(png, "PNG");
     QVERIFY(!byQt.isNull());
-    const QString qtDifference = difference(byQt.convertToFormat(QImage::Format_ARGB32), expected);
+    const QString qtDifference =
+        WriterFixtures::difference(byQt.convertToFormat(QImage::Format_ARGB32), expected);
     QVERIFY2(qtDifference.isEmpty(), qPrintable(qtDifference));
     QCOMPARE(byQt.dotsPerMeterX(), picture.dotsPerMeterX());
     QCOMPARE(byQt.dotsPerMeterY(), picture.dotsPerMeterY());
@@ -325,7 +304,7 @@ void TestPngWriter::decodesToThePicture()
     QString problem;
     const QImage byLibpng = decodeWithLibpng(png, &problem);
     QVERIFY2(!byLibpng.isNull(), qPrintable(problem));
-    const QString libpngDifference = difference(byLibpng, expected);
+    const QString libpngDifference = WriterFixtures::difference(byLibpng, expected);
     QVERIFY2(libpngDifference.isEmpty(), qPrintable(libpngDifference));
 
     const int pixelBytes = colourType == 3 ? 1 : colourType == 6 ? 4 : 3;
